@@ -1,0 +1,50 @@
+// Effects on mixer channels and one looping music track, at two volume levels (0 .. 128).
+#pragma once
+#include <string>
+
+struct Mix_Chunk;
+struct _Mix_Music;
+
+extern int music_level, effects_level;
+void set_volumes(int music, int effects);
+
+class sound {
+public:
+  Mix_Chunk* chunk = nullptr;
+  sound() = default;
+  ~sound();
+  sound(const sound&) = delete;
+  sound& operator=(const sound&) = delete;
+  void Load(const char* folder, const char* file_name);
+  void Play(int channel, int loops);
+  void ApplyVolume(int channel);
+  void Halt(int channel);
+  void Pause(int channel);
+  void Resume(int channel);
+  void Free();
+};
+
+class music {
+public:
+  _Mix_Music* track = nullptr;
+  std::string name;
+  music() = default;
+  ~music();
+  music(const music&) = delete;
+  music& operator=(const music&) = delete;
+  void Load(const char* folder, const char* file_name);
+  void Play();
+  void ApplyVolume();
+  void Halt();
+  void Pause();
+  void Resume();
+  void Free();
+};
+
+// Applies the two levels to effects channels 1 and 2 and to the music.
+void apply_volumes();
+// Switches tune to the named track unless it is already the loaded one.
+void switch_music(const char* file_name);
+// Opens and closes the audio device; closing happens at most as often as opening did.
+void audio_open();
+void audio_close();

@@ -1,0 +1,14 @@
+// Start-up, one pass of the main loop, and shut-down.
+#pragma once
+#include <string>
+
+// The media folder for a program started as argv0: everything up to the last backslash, then
+// "media/". Returns false when the folder does not fit data_dir.
+bool media_folder_from(const std::string& argv0, std::string& folder);
+
+int app_startup(const char* argv0); // 0 when the game can run
+void main_loop_pass();               // one frame: input, focus, screen handler, clock
+void dispatch_screen();              // calls the frame handler that state names
+void app_shutdown();                 // frees the buffers and closes the media layer
+void on_focus();
+void exit_to_launcher();

@@ -1,0 +1,7 @@
+// Saving a small file so that a crash or a full disk never leaves it half written.
+#pragma once
+#include <string>
+
+// Writes bytes to a temporary file beside path, flushes and syncs it, then renames it over
+// path. Returns false (and leaves the old file whole) when any step fails.
+bool write_file_atomically(const std::string& path, const std::string& bytes);

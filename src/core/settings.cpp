@@ -1,0 +1,107 @@
+// config.tll (device profile, scale, screen size) and opt.tll (the player's five options).
+#include "core/settings.h"
+
+#include <cstdio>
+
+#include "audio/audio.h"
+#include "core/atomic_file.h"
+#include "core/globals.h"
+#include "core/scan.h"
+#include "gfx/assets.h"
+#include "gfx/display.h"
+#include "gfx/sprite.h"
+
+int device_profile, scale, cfg_width, cfg_height;
+int music_vol, sfx_vol, fullscreen, fades_off, sound_on;
+int fullscreen_changed;
+
+namespace {
+// Both files hold a handful of short numbers; anything past this is never read.
+const size_t settings_file_limit = 4096;
+} // namespace
+
+void read_config() {
+  file_path = data_path + "config.tll";
+  std::string bytes;
+  if (!read_small_file(file_path, bytes, settings_file_limit)) {
+    // Without the file nothing useful could be shown: play as the console does.
+    std::fprintf(stderr, "No %s: playing as profile 3, scale 1, 320x240\n", file_path.c_str());
+    device_profile = 3;
+    scale = 1;
+    cfg_width = 320;
+    cfg_height = 240;
+    return;
+  }
+  text_scanner scan(bytes);
+  int* fields[4] = {&device_profile, &scale, &cfg_width, &cfg_height};
+  for (int* field : fields) {
+    if (!scan.read_int(*field)) break;
+  }
+  // A scale or size the display cannot use would divide by zero or ask for an impossible mode.
+  if (scale < 1 || scale > 16) {
+    std::fprintf(stderr, "%s: scale %d is unusable, using 1\n", file_path.c_str(), scale);
+    scale = 1;
+  }
+  if (cfg_width < 1 || cfg_width > 8192 || cfg_height < 1 || cfg_height > 8192) {
+    std::fprintf(stderr, "%s: screen size %dx%d is unusable, using 320x240\n", file_path.c_str(),
+                 cfg_width, cfg_height);
+    cfg_width = 320;
+    cfg_height = 240;
+  }
+}
+
+void read_options() {
+  file_path = save_path + "opt.tll";
+  music_vol = 5;
+  sfx_vol = 8;
+  sound_on = 1;
+  fades_off = 0;
+  fullscreen = 0;
+  std::string bytes;
+  if (!read_small_file(file_path, bytes, settings_file_limit)) return;
+  text_scanner scan(bytes);
+  int* fields[5] = {&music_vol, &sfx_vol, &fullscreen, &fades_off, &sound_on};
+  for (int* field : fields) {
+    int value;
+    if (!scan.read_int(value)) {
+      if (scan.overflowed())
+        std::fprintf(stderr, "%s: a number too large to read; the rest keep their defaults\n",
+                     file_path.c_str());
+      break;
+    }
+    *field = value;
+  }
+}
+
+std::string options_text() {
+  char text[80];
+  std::snprintf(text, sizeof text, "%d %d %d %d %d", music_vol, sfx_vol, fullscreen, fades_off,
+                sound_on);
+  return text;
+}
+
+int volume_of(int level) {
+  long long v = static_cast<long long>(level) * 16;
+  return v < 0 ? 0 : v > 128 ? 128 : static_cast<int>(v);
+}
+
+void save_options(int keep_sound) {
+  file_path = save_path + "opt.tll";
+  if (!write_file_atomically(file_path, options_text())) {
+    static bool reported = false; // a read-only folder is reported once, then play goes on
+    if (!reported) std::fprintf(stderr, "Couldn't save %s\n", file_path.c_str());
+    reported = true;
+  }
+  if (keep_sound == 0) {
+    sound_on = 1;
+    set_volumes(volume_of(music_vol), volume_of(sfx_vol));
+    apply_volumes();
+  }
+  if (fullscreen_changed == 1) {
+    fullscreen_changed = 0;
+    suspended = 1;
+    display_reopen("Kelvaro", fullscreen);
+    load_graphics();
+    pic_title.Blit();
+  }
+}

@@ -1,0 +1,75 @@
+// The rules of the puzzle: cells, the board, steps with their animation, undo and the goal and
+// stuck checks. Nothing here knows about drawing, sound or the media layer.
+#pragma once
+#include <string>
+
+enum {
+  CELL_EMPTY = 0,
+  CELL_RIGHT = 10, CELL_UP = 11, CELL_LEFT = 12, CELL_DOWN = 13,
+  CELL_START = 14, CELL_GOAL = 15,
+  CELL_TELEPORT_FIRST = 16, CELL_TELEPORT_LAST = 21
+};
+enum { DIR_NONE = 0, DIR_RIGHT = 1, DIR_LEFT = 2, DIR_DOWN = 3, DIR_UP = 4 };
+
+const int LEVEL_COUNT = 80;
+const int BOARD_SIZE = 10;
+const int UNDO_CAPACITY = 501;
+
+// Every level of the set, indexed [level - 1][column][row].
+struct level_store {
+  int cells[LEVEL_COUNT][BOARD_SIZE][BOARD_SIZE];
+};
+
+// What a finished step sets off outside the rules: the step sound and the particle burst.
+struct rules_events {
+  virtual ~rules_events() = default;
+  virtual void step_sound() {}
+  // x, y: the left cell's pixel offset from the board origin.
+  virtual void burst(int x, int y) {}
+};
+
+struct undo_entry {
+  int code, x, y;        // the cell left, as it was before the step
+  int marker_x, marker_y;
+  int entered_code;      // teleport destroyed on arrival (0 if none) and where it stood
+  int entered_x, entered_y;
+};
+
+// The board being played and the step in progress.
+struct board_state {
+  int board[BOARD_SIZE + 1][BOARD_SIZE + 1] = {}; // [column][row]; column 10 and row 10 stay empty
+  float marker_x = 0, marker_y = 0;   // the marker's top-left pixel
+  int move_dir = DIR_NONE;
+  int move_frames_left = 0;
+  float marker_frame = 0;
+  int stuck = 0;
+  int level_done = 0;
+  int cells_left = 0;
+  undo_entry undo[UNDO_CAPACITY] = {};
+  int undo_count = 0;
+
+  // Geometry and timing the rules depend on.
+  int fps = 20;
+  int scale = 1;
+  int origin_x = 0, origin_y = 0;
+  rules_events* events = nullptr;
+
+  int cell_size() const { return 24 * scale; }
+};
+
+// Reads level.txt (8000 raw cell-code bytes). Returns false when the file cannot be opened;
+// warnings about short files or unknown codes are appended to *warnings.
+bool read_level_set(const std::string& path, level_store& store, std::string* warnings);
+void load_level(board_state& b, const level_store& store, int level);
+int count_cells(board_state& b);
+void cell_of_marker(const board_state& b, int& x, int& y);
+void cell_pixel(const board_state& b, int x, int y, float& px, float& py);
+int check_step(board_state& b, int x, int y, int dir, int record);
+void start_step(board_state& b, int dir);
+void advance_step(board_state& b);
+void finish_step(board_state& b);
+void jump_to_partner(board_state& b, int code);
+void check_stuck(board_state& b);
+void undo_step(board_state& b);
+// Clears the step state and flags for a fresh level start.
+void reset_level_state(board_state& b);

@@ -1,0 +1,23 @@
+// The display surface, its three back buffers and the copies between them.
+#pragma once
+#include <cstdint>
+
+struct SDL_Surface;
+struct _SDL_Joystick;
+
+extern SDL_Surface* screen;
+extern SDL_Surface* screen2[3];
+extern int draw_enabled;
+
+void display_open(const char* title, int width, int height, int fullscreen);
+void display_reopen(const char* title, int fullscreen);
+void display_close(); // frees the screen's buffers and closes the media layer (tests and shut-down)
+void set_drawing(int on);
+void flip();
+void screen_screen2(int n);
+void screen2_screen(int n);
+void screen2_screen(int n, int pos_x, int pos_y);
+void screen2_screen(int n, int pos_x, int pos_y, int x, int y, int x1, int y1);
+void free_screen2();
+int screen_width();
+int screen_height();
