@@ -132,13 +132,6 @@ inline uint32_t pixel_of(SDL_Surface* s, int x, int y) {
 // The pixel of the display at (x, y), in the display's format.
 inline uint32_t screen_pixel(int x, int y) { return pixel_of(screen, x, y); }
 
-// The pixel of the display at (x, y) as 0xRRGGBB, read back through the display's format.
-inline uint32_t screen_rgb(int x, int y) {
-  Uint8 r, g, b;
-  SDL_GetRGB(screen_pixel(x, y), screen->format, &r, &g, &b);
-  return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
-}
-
 inline void fill(SDL_Surface* s, uint32_t rgb) {
   SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff));
 }
@@ -170,6 +163,35 @@ inline std::string metrics_text(const std::vector<glyph_spec>& glyphs, const std
   for (const glyph_spec& g : glyphs)
     t += std::to_string(g.x) + " " + std::to_string(g.y) + " " + std::to_string(g.w) + " " + std::to_string(g.h) + "\n";
   return t;
+}
+
+// The test font: three glyphs in two style rows 10 pixels apart, each glyph one plain colour.
+//   'A' at (0, 0), 5 x 8: red, highlighted green
+//   'B' at (10, 0), 7 x 8: blue, highlighted yellow
+//   'M' at (20, 0), 15 x 8: magenta, highlighted cyan
+// Every other character draws glyph 0 ('A'). Space is 5 pixels wide.
+const uint32_t glyph_colours[3][2] = {{0xf80000, 0x00fc00}, {0x0000f8, 0xf8fc00}, {0xf800f8, 0x00fcf8}};
+const uint32_t font_paper = 0x404040;
+const std::vector<glyph_spec> test_glyphs = {{'A', 0, 0, 5, 8}, {'B', 10, 0, 7, 8}, {'M', 20, 0, 15, 8}};
+const int test_space = 5, test_style_step = 10;
+
+inline void save_test_font_picture(const std::string& path) {
+  save_bmp24(path, 40, 20, [](int x, int y) -> uint32_t {
+    const int row = y / 10;
+    if (y % 10 >= 8) return font_paper;
+    for (size_t g = 0; g < test_glyphs.size(); g++)
+      if (x >= test_glyphs[g].x && x < test_glyphs[g].x + test_glyphs[g].w) return glyph_colours[g][row];
+    return font_paper;
+  });
+}
+
+// Writes the test font's picture and metrics into the folder and loads them into f.
+template <class font_type>
+inline void load_test_font(const scratch_dir& dir, font_type& f) {
+  save_test_font_picture(dir.file("test.bmp"));
+  write_file(dir.file("test.txt"), metrics_text(test_glyphs));
+  ASSERT_EQ(f.Load(dir.path().c_str(), "test.bmp", 1, 0), 0);
+  f.LoadMetrics(dir.path().c_str(), "test.txt", test_space, test_style_step);
 }
 
 } // namespace gfx_test
