@@ -52,8 +52,10 @@ void sound::Load(const char* folder, const char* file_name) {
 
 void sound::Play(int channel, int loops) {
   if (!chunk) return; // the mixer is never handed a missing sample
-  Mix_PlayChannelTimed(channel, chunk, loops, -1);
-  Mix_Volume(channel, level_of(channel));
+  // Set before the start as well, so that no buffer is mixed at a level left from earlier.
+  if (channel >= 0) Mix_Volume(channel, level_of(channel));
+  int playing = Mix_PlayChannelTimed(channel, chunk, loops, -1);
+  Mix_Volume(playing >= 0 ? playing : channel, level_of(channel));
 }
 
 void sound::ApplyVolume(int channel) { Mix_Volume(channel, level_of(channel)); }
