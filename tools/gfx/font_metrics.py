@@ -35,7 +35,8 @@ class Reader:
 
 
 def read_metrics(data):
-    """Returns (glyph_index[256], rects[N], numbers[N]) as the game's LoadMetrics fills them."""
+    """Returns (glyph_index[256], rects[N], numbers[N], chars[N]) as the game's LoadMetrics fills
+    them; chars are the character codes in file order."""
     r = Reader(data)
     r.skip(13)
     n = r.scan_int()
@@ -43,8 +44,11 @@ def read_metrics(data):
         raise ValueError('glyph count %d out of range' % n)
     r.skip(18)
     index = [0] * 256
+    chars = []
     for i in range(n):
-        index[r.byte()] = i
+        c = r.byte()
+        index[c] = i
+        chars.append(c)
         r.skip(1)
     r.skip(19)
     numbers = []
@@ -59,7 +63,7 @@ def read_metrics(data):
             v.append(r.scan_int())
             r.skip(1)
         rects.append(tuple(v))
-    return index, rects, numbers
+    return index, rects, numbers, chars
 
 
 class BitmapFont:
@@ -68,7 +72,7 @@ class BitmapFont:
     def __init__(self, bmp_path, txt_path, space, step):
         from PIL import Image
         with open(txt_path, 'rb') as f:
-            self.index, self.rects, _ = read_metrics(f.read())
+            self.index, self.rects, _, _ = read_metrics(f.read())
         pic = Image.open(bmp_path)
         self.pic = pic.convert('RGBA')
         # Colour key: every pixel with the top-left pixel's palette index is transparent.

@@ -15,7 +15,8 @@ class Layout:
 
     @property
     def path(self):
-        return os.path.join(REPO, self.folder)
+        # KELVARO_MEDIA_ROOT lets the reproducibility check generate into a scratch tree.
+        return os.path.join(os.environ.get('KELVARO_MEDIA_ROOT', REPO), self.folder)
 
     @property
     def config_text(self):

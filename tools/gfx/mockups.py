@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Mock screens of each media set: the pictures with the game's texts printed over them in the
 places the screens print them, using the generated fonts. For checking that text stays readable.
-Writes docs/screens-art/<set>-<screen>.png. Usage: mockups.py [set name ...]"""
+Writes docs/screens-art/<set>.png, one page of mock screens per set. Usage: mockups.py [set name ...]"""
 import os
 import sys
 
@@ -204,9 +204,17 @@ def mock_set(lay):
         c.paste(orn, (lay.end_right, 0))
         c.paste(pic(banner), (0, 0))
         shots[name] = c
+    # One page per set: every mock screen at up to 400 pixels wide, four to a row.
+    f = min(1.0, 400 / W)
+    tw, th = int(W * f), int(H * f)
+    cols = 4
+    rows = (len(shots) + cols - 1) // cols
+    page = Image.new('RGB', (cols * (tw + 6) + 6, rows * (th + 6) + 6), (255, 255, 255))
+    for i, img in enumerate(shots.values()):
+        page.paste(img.resize((tw, th), Image.LANCZOS) if f < 1 else img,
+                   (6 + (i % cols) * (tw + 6), 6 + (i // cols) * (th + 6)))
     os.makedirs(OUT, exist_ok=True)
-    for name, img in shots.items():
-        img.save(os.path.join(OUT, '%s-%s.png' % (lay.name, name)), optimize=True)
+    page.quantize(256, method=Image.Quantize.MEDIANCUT).save(os.path.join(OUT, '%s.png' % lay.name), optimize=True)
     return shots
 
 
