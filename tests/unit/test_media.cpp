@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,6 +29,9 @@ const media_set sets[] = {
     {"portrait", "media-sets/portrait/", 1, 1, 240, 320},
     {"wide", "media-sets/wide/", 5, 1, 480, 272},
 };
+
+// Names the set in failure messages instead of dumping its bytes.
+void PrintTo(const media_set& m, std::ostream* os) { *os << m.name; }
 
 std::string dir_of(const media_set& m) { return std::string(KELVARO_SOURCE_DIR) + "/" + m.folder; }
 
