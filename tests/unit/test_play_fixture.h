@@ -4,6 +4,7 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "game/game_state.h"
 #include "game/play.h"
 #include "game/rules/level_text.h"
+#include "gfx/display.h"
+#include "gfx/sprite.h"
 
 namespace play_fixture {
 
@@ -30,6 +33,15 @@ const uint32_t BAD_PIC = 0xc00000;     // bad.jpg
 const uint32_t AREYOU_PIC = 0x606060;  // areyou.jpg
 const uint32_t END_PIC = 0xe0e0e0;     // end1.jpg
 const uint32_t MARKER_KEY = 0xff00ff;  // ja.bmp's transparent colour
+
+// A colour as the screen shows it, after its pixel format has dropped the low bits.
+inline uint32_t on_screen(uint32_t rgb) {
+  if (!screen) return rgb;
+  Uint32 value = SDL_MapRGB(screen->format, rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff);
+  Uint8 r, g, b;
+  SDL_GetRGB(value, screen->format, &r, &g, &b);
+  return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
+}
 
 // Tile frame f of the fixture sheets: a plain colour of its own (group g adds g to blue).
 inline uint32_t tile_colour(int frame, int group = 1) {
@@ -118,6 +130,18 @@ inline void pictures(const game_folder& folder, int w, int h, int scale) {
   }
   SDL_SaveBMP(marker, (folder.media() + "ja.bmp").c_str());
   SDL_FreeSurface(marker);
+  // The particle sheet: six 5-pixel frames of a light colour on the key colour.
+  SDL_Surface* dots = SDL_CreateRGBSurface(SDL_SWSURFACE, 30 * scale, 5 * scale, 8, 0, 0, 0, 0);
+  SDL_Color dot_colours[2] = {{0xff, 0x00, 0xff, 0}, {0xff, 0xff, 0xa0, 0}};
+  SDL_SetColors(dots, dot_colours, 0, 2);
+  SDL_FillRect(dots, nullptr, 0);
+  for (int f = 0; f < 6; f++) {
+    SDL_Rect r = {static_cast<Sint16>((f * 5 + 1) * scale), static_cast<Sint16>(scale),
+                  static_cast<Uint16>((f % 3 + 1) * scale), static_cast<Uint16>((f % 3 + 1) * scale)};
+    SDL_FillRect(dots, &r, 1);
+  }
+  SDL_SaveBMP(dots, (folder.media() + "particle.bmp").c_str());
+  SDL_FreeSurface(dots);
   plain_picture(folder, "level.jpg", w, h, LEVEL_PIC);
   plain_picture(folder, "bad.jpg", w, h, BAD_PIC);
   plain_picture(folder, "areyou.jpg", w, h, AREYOU_PIC);
@@ -144,6 +168,12 @@ inline std::vector<std::string> open_level() {
           "9.........", "9.........", "9.........", "9.........", "G........."};
 }
 
+// With KELVARO_SCREENS set to a folder, saves the screen there as name.png, to be looked at.
+inline void keep_screen(const game_driver& d, const std::string& name) {
+  const char* dir = std::getenv("KELVARO_SCREENS");
+  if (dir && *dir) d.save_png(std::string(dir) + "/" + name + ".png");
+}
+
 struct setup {
   std::string config = "3 1 320 240";
   std::string options = "5 8 0 0 1";
@@ -158,6 +188,10 @@ public:
   game_driver driver;
 
   explicit play_game(const setup& s = setup()) {
+    // A layout sets the strip position of gra.jpg once for the whole run; cases of one test
+    // program change the layout, so each starts from the positions a fresh run has.
+    pic_game.x = pic_game.y = 0;
+    pic_back.x = pic_back.y = 0;
     folder.write("config.tll", s.config);
     folder.write("gfx.def", "end");
     folder.write("opt.tll", s.options);
