@@ -8,6 +8,9 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "game/particles.h"
+#include "gfx/sprite.h"
+
+#include <SDL/SDL.h>
 
 namespace {
 
@@ -145,6 +148,47 @@ TEST_F(ParticlesTest, ParticleOfOpacitySeventeenFadesInItsLastSixFrames) {
   }
   EXPECT_EQ(drawn, (std::vector<int>{15, 13, 11, 9, 7, 5}));
   EXPECT_EQ(sheet, (std::vector<int>{3, 3, 2, 2, 1, 1}));
+}
+
+// A particle sheet without the display: drawing sets its opacity, the blits are switched off.
+struct sheet {
+  sprite s;
+  sheet() {
+    s.surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 30, 5, 16, 0, 0, 0, 0);
+    s.w = 30;
+    s.h = 5;
+    s.frame_w = s.frame_h = 5;
+  }
+  int opacity() const { return s.surface->format->alpha; }
+};
+
+TEST_F(ParticlesTest, SheetOpacityFollowsTheFadingParticle) {
+  sheet dots;
+  particles e;
+  e.arm();
+  e.alpha = 17;
+  e.fade_frames = 6;
+  e.life = 8;
+  e.end_age = -1;
+  e.burst_size = 1;
+  std::vector<int> seen;
+  for (int age = 0; age < 9; age++) {
+    e.update(0);
+    e.draw(dots.s);
+    if (e.list && e.list->life < 6) seen.push_back(dots.opacity());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{3, 3, 2, 2, 1, 1}));
+}
+
+TEST_F(ParticlesTest, WithoutSpreadOrFadeTheSheetGetsTheEmitterOpacityOnce) {
+  sheet dots;
+  particles e;
+  e.arm();
+  e.alpha = 400;
+  e.emit_one();
+  e.list->alpha = 1000; // not looked at: no spread, no fade
+  e.draw(dots.s);
+  EXPECT_EQ(dots.opacity(), 100);
 }
 
 TEST_F(ParticlesTest, MoveAddsDriftThenTravelsAlongTheDirection) {
