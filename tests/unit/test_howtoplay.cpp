@@ -160,7 +160,7 @@ TEST(HowToPlay, KeyListOfEachDeviceProfile) {
       const bool text = i < lines && i != 2;
       EXPECT_EQ(g.first_glyph(x, y), text ? glyph_normal : title_colour) << "line " << i;
     }
-    EXPECT_EQ(g.first_glyph(x - 1, 4), title_colour);
+    EXPECT_EQ(g.colour_at(x - 1, 7), title_colour);
     line_box l1 = measure(font7, "Click on the screen or press any", 0, 0);
     EXPECT_EQ(g.first_glyph((320 - l1.w) / 2, 180), glyph_normal);
   }
