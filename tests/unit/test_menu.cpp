@@ -180,6 +180,7 @@ TEST(Menu, QuestionAnswersWrapAndYesStartsLevelOne) {
   g.driver.step();
   g.press(SDLK_RETURN);
   ASSERT_EQ(phase, "areyou_faza2");
+  g.driver.step(); // the frame that prepared the question still showed the menu
   const int s = scale;
   const int yes_x = 114 * s, no_x = yes_x + 64 * s, row = 96 * s;
   EXPECT_EQ(g.first_glyph(yes_x, row), glyph_highlight);
@@ -247,6 +248,7 @@ TEST(Menu, QuestionLayoutPerScreen) {
     g.driver.step();
     g.press(SDLK_RETURN);
     ASSERT_EQ(phase, "areyou_faza2");
+    g.driver.step();
     const int s = c.l.scale;
     EXPECT_EQ(question_yes_x(), c.yes_x * s);
     EXPECT_EQ(g.first_glyph(c.yes_x * s, 96 * s), glyph_highlight);

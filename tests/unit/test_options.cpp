@@ -128,8 +128,8 @@ TEST(Options, VolumesStepWithinZeroToEightAndTheLimitsAreSilent) {
     EXPECT_FALSE(click_heard());
     EXPECT_EQ(state, "options");
     EXPECT_EQ(volume, 0);
-    // Nothing is applied or written before "Exit".
-    EXPECT_FALSE(g.folder.exists("opt.tll"));
+    // Nothing is written before "Exit".
+    EXPECT_EQ(g.folder.read("opt.tll"), "5 8 0 1 1");
   }
 }
 
@@ -197,7 +197,7 @@ TEST(Options, ExitWritesTheFileOnceWithTheSoundSettingFromBeforeAndSwitchesSound
     g.press(SDLK_LEFT);
     g.press(SDLK_DOWN);
     g.press(SDLK_LEFT);
-    ASSERT_FALSE(g.folder.exists("opt.tll"));
+    ASSERT_EQ(g.folder.read("opt.tll"), "5 8 0 1 1");
     // Clicks here still sound at the old level.
     EXPECT_EQ(effects_level, 0);
 
