@@ -6,6 +6,7 @@
 #include <SDL/SDL_mixer.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -171,8 +172,8 @@ inline void build_media(const kelvaro_test::game_folder& folder, layout l, int f
   folder.write("level.txt", levels);
 }
 
-// One pixel of any surface as 0xRRGGBB (0 outside it).
-inline uint32_t surface_rgb(SDL_Surface* s, int x, int y) {
+// One pixel of any surface in its own format (0 outside it).
+inline Uint32 surface_raw(SDL_Surface* s, int x, int y) {
   if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
   SDL_LockSurface(s);
   const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
@@ -184,6 +185,13 @@ inline uint32_t surface_rgb(SDL_Surface* s, int x, int y) {
   default: v = *reinterpret_cast<const Uint32*>(p); break;
   }
   SDL_UnlockSurface(s);
+  return v;
+}
+
+// One pixel of any surface as 0xRRGGBB (0 outside it).
+inline uint32_t surface_rgb(SDL_Surface* s, int x, int y) {
+  if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+  const Uint32 v = surface_raw(s, x, y);
   Uint8 r, g, b;
   SDL_GetRGB(v, s->format, &r, &g, &b);
   return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
@@ -208,9 +216,71 @@ inline line_box measure(font& f, const char* text, float x, float y) {
 inline void silence_click() { Mix_HaltChannel(1); }
 inline bool click_heard() { return Mix_Playing(1) != 0; }
 
+// Whether the first glyph of a text printed at (x, y) in the given style shows on the screen
+// pixel for pixel as the font's picture holds it (the transparent pixels aside).
+inline bool glyph_shown(const kelvaro_test::game_driver& d, font& f, const char* text, int x, int y,
+                        int style) {
+  const unsigned char c = static_cast<unsigned char>(text[0]);
+  const glyph_box& r = f.glyph_rect[f.glyph_index[c]];
+  SDL_Surface* s = f.surface;
+  if (!s) return false;
+  const bool keyed = (s->flags & SDL_SRCCOLORKEY) != 0;
+  int checked = 0;
+  for (int gy = 0; gy < r.h; gy++)
+    for (int gx = 0; gx < r.w; gx++) {
+      const int sx = r.x + gx, sy = r.y + gy + style * f.style_step;
+      if (keyed && surface_raw(s, sx, sy) == s->format->colorkey) continue;
+      if (surface_rgb(s, sx, sy) != d.pixel(x + gx, y + gy)) return false;
+      checked++;
+    }
+  return checked > 0;
+}
+
+// Where the tests leave their pictures of the screens (docs/screens/ when regenerating them).
+inline std::string screens_dir() {
+  const char* d = std::getenv("KELVARO_SCREENS_DIR");
+  std::string dir = d ? d : std::string(KELVARO_BINARY_DIR) + "/screens";
+  std::string cmd = "mkdir -p '" + dir + "'";
+  if (std::system(cmd.c_str()) != 0) return "./";
+  return dir + "/";
+}
+
 } // namespace screens_fixture
 
 namespace screens_fixture {
+
+// A game on one of the shipped media sets, with fades off so that each screen is whole at once.
+struct shipped_game {
+  kelvaro_test::game_folder folder;
+  kelvaro_test::game_driver driver;
+  int start_result = -1;
+  explicit shipped_game(const std::string& set, int level = 0)
+      : folder(kelvaro_test::media_set(set)) {
+    folder.write("opt.tll", "5 8 0 1 1");
+    if (level > 0) folder.write("cont.tll", std::to_string(level));
+    start_result = driver.start(folder.path());
+  }
+  void press(int sym) {
+    driver.key_press(sym, 1);
+    driver.step(2);
+  }
+  void save(const std::string& set, const std::string& name) {
+    driver.save_png(screens_dir() + set + "-" + name + ".png");
+  }
+};
+
+// The shipped sets the screens are checked on, where they have landed.
+inline std::vector<std::string> shipped_sets() {
+  std::vector<std::string> sets;
+  for (const char* name : {"console", "desktop"}) {
+    std::string probe = kelvaro_test::media_set(name) + "/verdana12.txt";
+    if (FILE* f = std::fopen(probe.c_str(), "rb")) {
+      std::fclose(f);
+      sets.push_back(name);
+    }
+  }
+  return sets;
+}
 
 // A game started on a fixture media folder.
 struct running_game {

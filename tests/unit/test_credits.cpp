@@ -95,3 +95,26 @@ TEST(Credits, EightLinesPerLayoutWithTheSeventhBlank) {
     EXPECT_EQ(g.colour_at(x - 1, 23 * s), title_colour);
   }
 }
+
+TEST(Credits, ShippedFontsShowTheLines) {
+  const std::vector<std::string> sets = shipped_sets();
+  if (sets.empty()) GTEST_SKIP() << "the shipped media sets have not landed";
+  for (const std::string& set : sets) {
+    SCOPED_TRACE(set);
+    shipped_game g(set);
+    ASSERT_EQ(g.start_result, 0);
+    g.driver.step();
+    for (int i = 0; i < 4; i++) g.press(SDLK_DOWN);
+    g.press(SDLK_RETURN);
+    g.driver.step();
+    ASSERT_EQ(phase, "faza4");
+    const int s = scale;
+    const int h = screen_height();
+    const int x = (h == 600 || h == 272) ? 80 * s : 36 * s;
+    for (int i = 0; i < 8; i++) {
+      if (i == 6) continue;
+      EXPECT_TRUE(glyph_shown(g.driver, font12, credits_lines[i], x, (20 + 22 * i) * s, 0)) << i;
+    }
+    g.save(set, "credits");
+  }
+}

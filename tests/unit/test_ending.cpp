@@ -137,3 +137,29 @@ TEST(Ending, CompositionsAndTheRightHandCopyOfTheSecondPicture) {
     }
   }
 }
+
+TEST(Ending, ShippedPicturesMakeTheCompositions) {
+  const std::vector<std::string> sets = shipped_sets();
+  if (sets.empty()) GTEST_SKIP() << "the shipped media sets have not landed";
+  for (const std::string& set : sets) {
+    SCOPED_TRACE(set);
+    shipped_game g(set);
+    ASSERT_EQ(g.start_result, 0);
+    g.driver.step();
+    enter_ending();
+    ASSERT_TRUE(g.driver.run_until([] { return phase == "faza6"; }, 100));
+    g.driver.step();
+    const int r = ending_right_x();
+    ASSERT_NE(pic_end[1].surface, nullptr);
+    // The right-hand copy of "end2.jpg" stands at R, unless "end3.jpg" covers that spot.
+    const int y = pic_end[1].h - 2;
+    if (r + 1 < screen_width() && (y >= pic_end[2].h || r + 1 >= pic_end[2].w)) {
+      EXPECT_EQ(g.driver.pixel(r + 1, y), surface_rgb(pic_end[1].surface, 1, y));
+    }
+    g.save(set, "ending-b");
+    g.press(SDLK_SPACE);
+    ASSERT_TRUE(g.driver.run_until([] { return phase == "faza9"; }, 100));
+    g.driver.step();
+    g.save(set, "ending-c");
+  }
+}

@@ -183,3 +183,33 @@ TEST(HowToPlay, KeyListStandsLowerAndFurtherRightOnTheWideLayouts) {
     EXPECT_EQ(g.first_glyph(80 * s, (40 + 12 * 6) * s), glyph_normal); // "X - undo move"
   }
 }
+
+TEST(HowToPlay, ShippedFontsShowTheThreePages) {
+  const std::vector<std::string> sets = shipped_sets();
+  if (sets.empty()) GTEST_SKIP() << "the shipped media sets have not landed";
+  for (const std::string& set : sets) {
+    SCOPED_TRACE(set);
+    shipped_game g(set);
+    ASSERT_EQ(g.start_result, 0);
+    g.driver.step();
+    g.press(SDLK_DOWN);
+    g.press(SDLK_DOWN);
+    g.press(SDLK_RETURN);
+    g.driver.step();
+    ASSERT_EQ(phase, "faza4");
+    const int s = scale;
+    const bool tall = screen_height() == 600, wide = screen_height() == 272;
+    const int a = (tall || wide) ? 80 * s : 30 * s, top = tall ? 40 * s : 4 * s;
+    EXPECT_TRUE(glyph_shown(g.driver, font7, "Y", a, top, 0));
+    g.save(set, "howtoplay-1");
+    g.press(SDLK_SPACE);
+    EXPECT_TRUE(glyph_shown(g.driver, font7, "W", a, top, 0));
+    g.save(set, "howtoplay-2");
+    g.press(SDLK_SPACE);
+    const int x3 = (tall || wide) ? 80 * s : 30 * s, top3 = (tall || wide) ? 40 * s : 4 * s;
+    EXPECT_TRUE(glyph_shown(g.driver, font7, "K", x3, top3, 0));
+    line_box l2 = measure(font7, "button key to continue", 0, 0);
+    EXPECT_TRUE(glyph_shown(g.driver, font7, "b", (screen_width() - l2.w) / 2, 192 * s, 0));
+    g.save(set, "howtoplay-3");
+  }
+}

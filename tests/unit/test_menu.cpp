@@ -288,3 +288,33 @@ TEST(Menu, ReturningFromPlayRestartsTheMenuMusicAndFromOptionsItDoesNot) {
   EXPECT_EQ(tune.name, "intro.mod");
   EXPECT_EQ(Mix_PlayingMusic(), 1);
 }
+
+TEST(Menu, ShippedFontsShowTheItemsAndTheQuestionInTheirStyles) {
+  const std::vector<std::string> sets = shipped_sets();
+  if (sets.empty()) GTEST_SKIP() << "the shipped media sets have not landed";
+  const char* texts[6] = {"New game", "Continue", "How to play", "Options", "Credits", "Exit"};
+  for (const std::string& set : sets) {
+    SCOPED_TRACE(set);
+    shipped_game g(set, 5);
+    ASSERT_EQ(g.start_result, 0);
+    g.driver.step();
+    ASSERT_EQ(phase, "faza5");
+    g.press(SDLK_DOWN);
+    for (int k = 0; k < 6; k++) {
+      line_box b = item_box(k);
+      EXPECT_TRUE(glyph_shown(g.driver, font12, texts[k], b.x, b.y, k == 1 ? 1 : 0)) << k;
+      EXPECT_FALSE(glyph_shown(g.driver, font12, texts[k], b.x, b.y, k == 1 ? 0 : 1)) << k;
+    }
+    g.save(set, "menu");
+    g.press(SDLK_UP);
+    g.press(SDLK_RETURN);
+    g.driver.step();
+    ASSERT_EQ(phase, "areyou_faza2");
+    const int s = scale;
+    EXPECT_TRUE(glyph_shown(g.driver, font12, "YES", question_yes_x(), 96 * s, 1));
+    EXPECT_TRUE(glyph_shown(g.driver, font12, "NO", question_yes_x() + 64 * s, 96 * s, 0));
+    line_box sure = measure(font12, "ARE YOU SURE???", 0, 0);
+    EXPECT_TRUE(glyph_shown(g.driver, font12, "A", (screen_width() - sure.w) / 2, 52 * s, 0));
+    g.save(set, "question");
+  }
+}

@@ -275,3 +275,30 @@ TEST(Options, LeavingAfterAFullScreenToggleReopensTheDisplayAndReloadsEveryPictu
   // The fonts came back too: the menu's first item is highlighted.
   EXPECT_EQ(g.first_glyph(80 * scale, 20 * scale), glyph_highlight);
 }
+
+TEST(Options, ShippedFontsShowTheRowsInTheirStyles) {
+  const std::vector<std::string> sets = shipped_sets();
+  if (sets.empty()) GTEST_SKIP() << "the shipped media sets have not landed";
+  for (const std::string& set : sets) {
+    SCOPED_TRACE(set);
+    shipped_game g(set);
+    ASSERT_EQ(g.start_result, 0);
+    g.driver.step();
+    for (int i = 0; i < 3; i++) g.press(SDLK_DOWN);
+    g.press(SDLK_RETURN);
+    g.driver.step();
+    ASSERT_EQ(phase, "faza4");
+    const int s = scale, x = column();
+    const bool tall = screen_height() == 600;
+    EXPECT_TRUE(glyph_shown(g.driver, font10, "Music Vol:", x, 30 * s, 1));
+    EXPECT_TRUE(glyph_shown(g.driver, font10, "<", x + 72 * s, 30 * s, 1));
+    EXPECT_TRUE(glyph_shown(g.driver, font10, "5", x + 94 * s, 30 * s, 1));
+    EXPECT_TRUE(glyph_shown(g.driver, font10, ">", x + 112 * s, 30 * s, 1));
+    EXPECT_TRUE(glyph_shown(g.driver, font10, "Sfx Vol:", x, 50 * s, 0));
+    EXPECT_TRUE(glyph_shown(g.driver, font10, "8", x + 94 * s, 50 * s, 0));
+    EXPECT_TRUE(glyph_shown(g.driver, font10, tall ? "FullScreen:" : "Fade effects", x, 70 * s, 0));
+    EXPECT_TRUE(glyph_shown(g.driver, font10, "NO", row3_value_box().x, 70 * s, 0));
+    EXPECT_TRUE(glyph_shown(g.driver, font12, "Exit", x, 170 * s, 0));
+    g.save(set, "options");
+  }
+}
