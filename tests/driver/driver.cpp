@@ -215,16 +215,18 @@ static uint32_t read_pixel(SDL_Surface* s, int x, int y) {
 
 uint32_t game_driver::pixel(int x, int y) const { return read_pixel(screen, x, y); }
 
-uint32_t game_driver::screen_checksum() const {
-  if (!screen) return 0;
+uint32_t surface_checksum(SDL_Surface* surface) {
+  if (!surface) return 0;
   uint32_t hash = 2166136261u;
-  for (int y = 0; y < screen->h; y++)
-    for (int x = 0; x < screen->w; x++) {
-      hash ^= read_pixel(screen, x, y);
+  for (int y = 0; y < surface->h; y++)
+    for (int x = 0; x < surface->w; x++) {
+      hash ^= read_pixel(surface, x, y);
       hash *= 16777619u;
     }
   return hash;
 }
+
+uint32_t game_driver::screen_checksum() const { return surface_checksum(screen); }
 
 bool game_driver::save_png(const std::string& path) const { return save_surface_png(screen, path); }
 
