@@ -36,16 +36,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     int taken = 0;
     for (int s = 0; s < steps_per_level && !board.stuck && !board.level_done; s++) {
-      int dir = size ? data[pick++ % size] % 4 + 1 : s % 4 + 1;
-      int x, y;
-      cell_of_marker(board, x, y);
-      const int dx = dir == DIR_RIGHT ? 1 : dir == DIR_LEFT ? -1 : 0;
-      const int dy = dir == DIR_DOWN ? 1 : dir == DIR_UP ? -1 : 0;
-      if (!check_step(board, x + dx, y + dy, dir, 1)) continue;
+      // Like a player exploring: the preferred direction first, then the others in turn.
+      const int first = size ? data[pick++ % size] % 4 : s % 4;
+      int dir = DIR_NONE;
+      for (int turn = 0; turn < 4 && dir == DIR_NONE; turn++) {
+        const int d = (first + turn) % 4 + 1;
+        int x, y;
+        cell_of_marker(board, x, y);
+        const int dx = d == DIR_RIGHT ? 1 : d == DIR_LEFT ? -1 : 0;
+        const int dy = d == DIR_DOWN ? 1 : d == DIR_UP ? -1 : 0;
+        if (check_step(board, x + dx, y + dy, d, 1)) dir = d;
+      }
+      if (dir == DIR_NONE) break;
       taken++;
       start_step(board, dir);
       for (int frame = 0; frame < 100 && board.move_dir != DIR_NONE; frame++) advance_step(board);
       FUZZ_CHECK(board.move_dir == DIR_NONE);
+      int x, y;
       cell_of_marker(board, x, y);
       FUZZ_CHECK(x >= 0 && x < BOARD_SIZE && y >= 0 && y < BOARD_SIZE);
     }
