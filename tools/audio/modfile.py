@@ -186,7 +186,7 @@ def song_length(module):
         if position >= len(module.order):
             position, row = 0, 0  # the song ran off its end and starts over
             speed, tempo = 6, 125
-        key = (position, row, speed, tempo)
+        key = (position, row)
         if key in seen:
             return seconds, (position, row)
         seen.add(key)
