@@ -26,6 +26,8 @@ import re
 import modfile
 
 NAMES = {"c": 0, "d": 2, "e": 4, "f": 5, "g": 7, "a": 9, "b": 11}
+# Stereo places of lead, chords, bass and drums (0 left .. 255 right).
+PAN = (0x5C, 0xA8, 0x80, 0x70)
 CHORD_INTERVALS = {"": (4, 7), "m": (3, 7), "maj7": (4, 7, 11), "m7": (3, 7, 10),
                    "sus2": (2, 7), "sus4": (5, 7), "7": (4, 7, 10), "add9": (4, 7, 14)}
 TOKEN = re.compile(r"^(?P<pitch>[a-g](?:#|b)?[1-3]|\.|\^|[A-G](?:#|b)?[a-z0-9]*|R|3|5_|5|7|8)"
@@ -97,8 +99,9 @@ def parse_line(line, rows):
 
 
 class Song:
-    def __init__(self, title, tempo, speed=6, bar=16, rows=64, gain=1.35):
+    def __init__(self, title, tempo, key, speed=6, bar=16, rows=64, gain=1.35):
         self.title = title
+        self.key = key
         self.gain = gain        # every volume (samples' own and set by Cxx) is scaled by it
         self.tempo, self.speed, self.bar, self.rows = tempo, speed, bar, rows
         self.samples = []       # modfile.Sample, numbered from 1 in this order
@@ -237,11 +240,20 @@ class Song:
                 for cell in row:
                     if cell.effect == 0xC:
                         cell.param = louder(cell.param)
+        # The player starts every pass of the song with its default speed (6), tempo (125) and
+        # hard left/right channels, so the first row sets the tempo and softer stereo places.
+        if self.speed != 6:
+            raise ValueError("%s: only speed 6 is provided for" % self.title)
         first = patterns[self.names[self.order[0]]]
-        free = [ch for ch in range(4) if not (first[0][ch].effect or first[0][ch].param)]
-        if len(free) < 2:
-            raise ValueError("%s: the first row needs two free effect slots for speed and tempo"
-                             % self.title)
-        first[0][free[0]].effect, first[0][free[0]].param = 0xF, self.speed
-        first[0][free[1]].effect, first[0][free[1]].param = 0xF, self.tempo
+        setup = [(0, 0, 0xF, self.tempo)] + [(0, ch, 0x8, PAN[ch]) for ch in (1, 2, 3)] + \
+            [(1, 0, 0x8, PAN[0])]
+        for row, ch, e, p in setup:
+            cell = first[row][ch]
+            if cell.effect or cell.param or (ch == 0 and cell.period):
+                raise ValueError("%s: row %d of channel %d must be free at the start" % (self.title, row, ch))
+            cell.effect, cell.param = e, p
+        used = {c.sample for grid in patterns for row in grid for c in row if c.sample}
+        if used != set(range(1, len(samples) + 1)):
+            raise ValueError("%s: instruments %s are never played" % (
+                self.title, [samples[i - 1].name for i in set(range(1, len(samples) + 1)) - used]))
         return modfile.Module(self.title, samples, patterns, [self.names[n] for n in self.order])

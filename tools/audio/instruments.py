@@ -80,7 +80,7 @@ def _periodic(loop, partial_cycles):
     return lambda i: sum(a * math.sin(w * i + ph) for w, a, ph in terms)
 
 
-def pad(name, ratios, volume=36, loop=5120, harmonics=4, attack=0.3):
+def pad(name, ratios, volume=36, loop=5120, harmonics=4, attack=0.15):
     """A soft chord pad: each chord tone (ratios to the root, e.g. 1, 5/4, 3/2) as a mellow saw,
     doubled a few cents sharp for a slow chorus. Every partial makes whole cycles in the loop."""
     root_cycles = loop // PERIOD

@@ -39,7 +39,7 @@ REST = "./64"
 
 def intro():
     """Menus: D major, 112 BPM, bright bells, arpeggiated chord stabs, a full kit."""
-    s = Song("Kelvaro - menu", tempo=112)
+    s = Song("Kelvaro - menu", tempo=112, key="D major")
     s.roles["lead"] = s.add(I.bell(volume=46))
     s.roles["bass"] = s.add(I.bass(volume=50))
     add_pads(s, ["", "m", "m7"], volume=24)
@@ -48,8 +48,8 @@ def intro():
                 "H": (hat, 30), "h": (hat, 18)})
     groove = "K...h.h.S...h.h.|K...h.h.S...h.k.|K...h.h.S...h.h.|K.h.h.k.S.h.S.ss"
     fig = "~R/6 R/2 8/4 5/4"
-    s.pattern("intro", REST, "D/16@04&A10*5 Bm/16 G/16 A/16", "~R/8 5/8",
-              "k.......h.......|k.......h.......|k.......h.......|k...h...S...s.s.")
+    s.pattern("intro", REST, "D/16 Bm/16 G/16 A/16", "~R/8 5/8",
+              "........h.......|k.......h.......|k.......h.......|k...h...S...s.s.")
     s.pattern("A1", "f#3/4 a3/4 f#3/2 e3/2 d3/4 | d3/4 f#3/4 b2/8 | b2/4 d3/4 g3/6 f#3/2 | e3/12 ./4",
               "D/16 Bm/16 G/16 A/16", fig, groove)
     s.pattern("A2", "a3/4 f#3/4 d3/4 a2/4 | b2/4 d3/4 f#3/8 | g3/4 f#3/4 e3/4 d3/4 | c#3/8 e3/8",
@@ -66,14 +66,14 @@ def intro():
 
 def gra():
     """Play 1: A minor, 84 BPM, a plucked lead over soft seventh chords, rim and shaker."""
-    s = Song("Kelvaro - quiet rooms", tempo=84)
+    s = Song("Kelvaro - quiet rooms", tempo=84, key="A minor")
     s.roles["lead"] = s.add(I.pluck(volume=50))
     s.roles["bass"] = s.add(I.bass(volume=46))
-    add_pads(s, ["m7", "maj7", "", "m"], volume=26)
+    add_pads(s, ["m7", "maj7", ""], volume=26)
     add_kit(s, {"k": (I.kick(), 40), "r": (I.rim(), 26), "x": (I.shaker(), 18), "X": (I.shaker(), 26)})
     groove = "k.....x.r...x...|k.....x.r...x...|k.....x.r...x...|k.....x.r...x.x."
     fig = "~R/10 5/2 8/4"
-    s.pattern("intro", REST, "Am7/16@04&A10*5 Fmaj7/16 C/16 G/16", fig,
+    s.pattern("intro", REST, "Am7/16 Fmaj7/16 C/16 G/16", fig,
               "......x.......x.|......x.......x.|......x.......x.|......x...x...X.")
     s.pattern("A1", "a2/4 c3/4 e3/6 d3/2 | c3/4 e3/4 a2/8 | g2/4 c3/4 e3/4 g3/4 | d3/6 b2/2 g2/8",
               "Am7/16 Fmaj7/16 C/16 G/16", fig, groove)
@@ -92,7 +92,7 @@ def gra():
 
 def gra2():
     """Play 2: F major, 76 BPM, dreamy bells over major-seventh pads, a whisper of hats."""
-    s = Song("Kelvaro - slow tide", tempo=76)
+    s = Song("Kelvaro - slow tide", tempo=76, key="F major")
     s.roles["lead"] = s.add(I.bell(volume=44))
     s.roles["bass"] = s.add(I.bass(volume=46))
     add_pads(s, ["maj7", "", "m7"], volume=26)
@@ -100,7 +100,7 @@ def gra2():
     add_kit(s, {"k": (kick, 34), "h": (hat, 14), "H": (hat, 22)})
     groove = "k.....h.....h...|k.....h...k.h...|k.....h.....h...|k.....h...k.H..."
     fig = "~R/12 5/4"
-    s.pattern("intro", REST, "Fmaj7/16@04&A10*5 C/16 Dm7/16 Bbmaj7/16", fig,
+    s.pattern("intro", REST, "Fmaj7/16 C/16 Dm7/16 Bbmaj7/16", fig,
               "......h.......h.|......h.......h.|......h.......h.|......h.......H.")
     s.pattern("A1", "a2/8 c3/8 | g2/8 e2/8 | f2/4 a2/4 d3/8 | d3/4 c3/4 f2/8",
               "Fmaj7/16 C/16 Dm7/16 Bbmaj7/16", fig, groove)
@@ -119,7 +119,7 @@ def gra2():
 
 def gra3():
     """Play 3: E minor waltz, 90 BPM in 3/4, an electric piano over minor pads."""
-    s = Song("Kelvaro - paper waltz", tempo=90, bar=12, rows=48)
+    s = Song("Kelvaro - paper waltz", tempo=90, key="E minor", bar=12, rows=48)
     s.roles["lead"] = s.add(I.epiano(volume=46))
     s.roles["bass"] = s.add(I.bass(volume=46))
     add_pads(s, ["m", "", "m7"], volume=24)
@@ -127,7 +127,7 @@ def gra3():
     add_kit(s, {"k": (kick, 34), "h": (hat, 14), "H": (hat, 20)})
     groove = "k...h...h...|k...h...h...|k...h...h...|k...h...h.H."
     fig = "~R/8 5/4"
-    s.pattern("intro", "./48", "Em/12@04&A10*5 C/12 G/12 D/12", fig,
+    s.pattern("intro", "./48", "Em/12 C/12 G/12 D/12", fig,
               "....h...h...|....h...h...|....h...h...|....h...h.H.")
     s.pattern("A1", "b2/8 e3/4 | e3/4 d3/4 c3/4 | d3/8 b2/4 | a2/12",
               "Em/12 C/12 G/12 D/12", fig, groove)
@@ -145,7 +145,7 @@ def gra3():
 
 def gra4():
     """Play 4: B-flat major, 96 BPM, a light groove with a wooden mallet lead."""
-    s = Song("Kelvaro - tin garden", tempo=96)
+    s = Song("Kelvaro - tin garden", tempo=96, key="B-flat major")
     s.roles["lead"] = s.add(I.mallet(volume=52))
     s.roles["bass"] = s.add(I.bass(volume=48))
     add_pads(s, ["maj7", "m7", ""], volume=22)
@@ -154,8 +154,8 @@ def gra4():
                 "H": (hat, 24), "h": (hat, 14)})
     groove = "K.h.h.k.S.h.h.h.|K.h.h.k.S.h.h.hk|K.h.h.k.S.h.h.h.|K.h.h.k.S.h.s.s."
     fig = "~R/6 R/2 8/4 5/4"
-    s.pattern("intro", REST, "Bbmaj7/16@04&A10*5 Gm7/16 Ebmaj7/16 F/16", fig,
-              "K.......h.......|K.......h.......|K.......h.......|K...h...S.h.s.s.")
+    s.pattern("intro", REST, "Bbmaj7/16 Gm7/16 Ebmaj7/16 F/16", fig,
+              "........h.......|K.......h.......|K.......h.......|K...h...S.h.s.s.")
     s.pattern("A1", "d3/2 f3/2 ./2 d3/2 c3/4 bb2/4 | d3/6 bb2/2 g2/8 | g2/2 bb2/2 ./2 eb3/2 d3/4 bb2/4"
               " | c3/8 a2/4 f2/4", "Bbmaj7/16 Gm7/16 Ebmaj7/16 F/16", fig, groove)
     s.pattern("A2", "f3/4 d3/2 f3/2 a3/4 f3/4 | g3/8 f3/4 d3/4 | eb3/4 d3/4 bb2/4 g2/4 | a2/8 c3/8",
@@ -171,7 +171,7 @@ def gra4():
 
 def gra5():
     """Play 5: G dorian, 70 BPM, a breathy flute with vibrato, side-stick and shaker."""
-    s = Song("Kelvaro - still water", tempo=70)
+    s = Song("Kelvaro - still water", tempo=70, key="G dorian")
     s.roles["lead"] = s.add(I.flute(volume=40))
     s.lead_vibrato = 0x42
     s.roles["bass"] = s.add(I.bass(volume=46))
@@ -179,7 +179,7 @@ def gra5():
     add_kit(s, {"k": (I.kick(), 32), "r": (I.rim(), 22), "x": (I.shaker(), 16), "X": (I.shaker(), 24)})
     groove = "k.....x.r...x...|k.....x.r...x.x.|k.....x.r...x...|k.....x.r.x.X..."
     fig = "~R/12 5/4"
-    s.pattern("intro", REST, "Gm7/16@04&A10*5 C/16 Gm7/16 C/16", fig,
+    s.pattern("intro", REST, "Gm7/16 C/16 Gm7/16 C/16", fig,
               "......x.......x.|......x.......x.|......x.......x.|......x...x...X.")
     s.pattern("A1", "d3/8 bb2/4 c3/4 | e3/12 d3/4 | bb2/8 a2/4 g2/4 | g2/12 ^/4",
               "Gm7/16 C/16 Gm7/16 C/16", fig, groove)
