@@ -44,10 +44,16 @@ def footstep():
     return finish(out, 0.55, fade_in=0.003, fade_out=0.04)
 
 
+def _tail(signal, seconds=0.08):
+    """A soft 2 ms onset, and a tone that dies away at its end instead of stopping (a stop
+    would click)."""
+    return synth.fade_edges(signal, int(0.002 * RATE), int(seconds * RATE))
+
+
 def _bell_tone(n, f, decay=2.2):
-    return synth.partials(n, RATE, [(f, 1.0, decay, 0.0), (2.0 * f, 0.3, decay * 1.6, 0.0),
+    return _tail(synth.partials(n, RATE, [(f, 1.0, decay, 0.0), (2.0 * f, 0.3, decay * 1.6, 0.0),
                                     (3.0 * f, 0.08, decay * 2.4, 0.0), (4.17 * f, 0.12, decay * 4, 0.0),
-                                    (5.43 * f, 0.05, decay * 5, 0.0)])
+                                    (5.43 * f, 0.05, decay * 5, 0.0)]), 0.3)
 
 
 def chime():
@@ -82,7 +88,7 @@ def _soft_tone(n, f, vibrato=0.0):
         phase += TAU * f * (1.0 + vibrato * math.sin(TAU * 5.0 * t) * min(1.0, t / 0.2)) / RATE
         env = min(1.0, i / attack) * math.exp(-t / 0.35)
         out.append(env * (math.sin(phase) + 0.25 * math.sin(2 * phase) + 0.06 * math.sin(3 * phase)))
-    return out
+    return _tail(out, 0.12)
 
 
 def no_more_moves():
