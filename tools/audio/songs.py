@@ -41,7 +41,7 @@ def intro():
     """Menus: D major, 112 BPM, bright bells, arpeggiated chord stabs, a full kit."""
     s = Song("Kelvaro - menu", tempo=112, key="D major")
     s.roles["lead"] = s.add(I.bell(volume=46))
-    s.roles["bass"] = s.add(I.bass(volume=50))
+    s.roles["bass"] = s.add(I.bass(volume=36))
     add_pads(s, ["", "m", "m7"], volume=24)
     kick, snare, hat = I.kick(), I.snare(), I.hat()
     add_kit(s, {"K": (kick, 52), "k": (kick, 36), "S": (snare, 40), "s": (snare, 24),
@@ -68,8 +68,8 @@ def gra():
     """Play 1: A minor, 84 BPM, a plucked lead over soft seventh chords, rim and shaker."""
     s = Song("Kelvaro - quiet rooms", tempo=84, key="A minor")
     s.roles["lead"] = s.add(I.pluck(volume=50))
-    s.roles["bass"] = s.add(I.bass(volume=46))
-    add_pads(s, ["m7", "maj7", ""], volume=26)
+    s.roles["bass"] = s.add(I.bass(volume=34))
+    add_pads(s, ["m7", "maj7", ""], volume=22)
     add_kit(s, {"k": (I.kick(), 40), "r": (I.rim(), 26), "x": (I.shaker(), 18), "X": (I.shaker(), 26)})
     groove = "k.....x.r...x...|k.....x.r...x...|k.....x.r...x...|k.....x.r...x.x."
     fig = "~R/10 5/2 8/4"
@@ -94,8 +94,8 @@ def gra2():
     """Play 2: F major, 76 BPM, dreamy bells over major-seventh pads, a whisper of hats."""
     s = Song("Kelvaro - slow tide", tempo=76, key="F major")
     s.roles["lead"] = s.add(I.bell(volume=44))
-    s.roles["bass"] = s.add(I.bass(volume=46))
-    add_pads(s, ["maj7", "", "m7"], volume=26)
+    s.roles["bass"] = s.add(I.bass(volume=34))
+    add_pads(s, ["maj7", "", "m7"], volume=22)
     kick, hat = I.kick(), I.hat(seconds=0.12, decay=0.04)
     add_kit(s, {"k": (kick, 34), "h": (hat, 14), "H": (hat, 22)})
     groove = "k.....h.....h...|k.....h...k.h...|k.....h.....h...|k.....h...k.H..."
@@ -121,7 +121,7 @@ def gra3():
     """Play 3: E minor waltz, 90 BPM in 3/4, an electric piano over minor pads."""
     s = Song("Kelvaro - paper waltz", tempo=90, key="E minor", bar=12, rows=48)
     s.roles["lead"] = s.add(I.epiano(volume=46))
-    s.roles["bass"] = s.add(I.bass(volume=46))
+    s.roles["bass"] = s.add(I.bass(volume=34))
     add_pads(s, ["m", "", "m7"], volume=24)
     kick, hat = I.kick(), I.hat()
     add_kit(s, {"k": (kick, 34), "h": (hat, 14), "H": (hat, 20)})
@@ -147,8 +147,8 @@ def gra4():
     """Play 4: B-flat major, 96 BPM, a light groove with a wooden mallet lead."""
     s = Song("Kelvaro - tin garden", tempo=96, key="B-flat major")
     s.roles["lead"] = s.add(I.mallet(volume=52))
-    s.roles["bass"] = s.add(I.bass(volume=48))
-    add_pads(s, ["maj7", "m7", ""], volume=22)
+    s.roles["bass"] = s.add(I.bass(volume=34))
+    add_pads(s, ["maj7", "m7", ""], volume=19)
     kick, snare, hat = I.kick(), I.snare(), I.hat()
     add_kit(s, {"K": (kick, 44), "k": (kick, 30), "S": (snare, 28), "s": (snare, 16),
                 "H": (hat, 24), "h": (hat, 14)})
@@ -172,9 +172,9 @@ def gra4():
 def gra5():
     """Play 5: G dorian, 70 BPM, a breathy flute with vibrato, side-stick and shaker."""
     s = Song("Kelvaro - still water", tempo=70, key="G dorian")
-    s.roles["lead"] = s.add(I.flute(volume=40))
+    s.roles["lead"] = s.add(I.flute(volume=34))
     s.lead_vibrato = 0x42
-    s.roles["bass"] = s.add(I.bass(volume=46))
+    s.roles["bass"] = s.add(I.bass(volume=34))
     add_pads(s, ["m7", "", "maj7"], volume=24)
     add_kit(s, {"k": (I.kick(), 32), "r": (I.rim(), 22), "x": (I.shaker(), 16), "X": (I.shaker(), 24)})
     groove = "k.....x.r...x...|k.....x.r...x.x.|k.....x.r...x...|k.....x.r.x.X..."
