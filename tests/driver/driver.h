@@ -79,6 +79,8 @@ private:
   std::string old_cwd;
 };
 
+// FNV-1a over a surface's pixels as 0xRRGGBB.
+uint32_t surface_checksum(SDL_Surface* surface);
 // Writes any SDL surface as a PNG (no compression library needed).
 bool save_surface_png(SDL_Surface* surface, const std::string& path);
 // Captures what the code under test writes to the standard error stream.

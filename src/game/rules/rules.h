@@ -73,3 +73,8 @@ void check_stuck(board_state& b);
 void undo_step(board_state& b);
 // Clears the step state and flags for a fresh level start.
 void reset_level_state(board_state& b);
+
+// Change of column (dx) and row (dy) for a direction; 0, 0 for DIR_NONE and unknown codes.
+void dir_delta(int dir, int& dx, int& dy);
+// The other teleport of a pair (16 <-> 19, 17 <-> 20, 18 <-> 21); any other code is its own.
+int teleport_partner(int code);
