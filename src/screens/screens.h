@@ -21,3 +21,18 @@ void credits_frame();
 void draw_credits();
 
 void ending_frame();
+
+// Frames counted by the ending's two holds.
+extern int wait_frames;
+
+// The how-to-play texts and the credits lines, as the screens print them.
+extern const char* const help_text_1;
+extern const char* const help_text_2;
+// Page 3's key list for a device profile, or nullptr when the profile has none.
+const char* help_keys_text(int profile);
+extern const char* const credits_lines[8];
+
+// The x of the new-game question's "YES" and the ending's right-hand copy of "end2.jpg" for the
+// layout in use.
+int question_yes_x();
+int ending_right_x();
