@@ -42,7 +42,10 @@ for t in "${targets[@]}"; do
   echo "== $t: $seconds s" >&2
   status=0
   # The readers' own one-line messages on stderr would drown the fuzzer's report: close it.
-  "$program" "$work" "tests/fuzz/corpus/$t" -max_total_time="$seconds" -max_len=16384 \
+  # Pictures are larger than the text files: the shipped marker sheet is 47 KB.
+  max_len=16384
+  [ "$t" = sprite ] && max_len=65536
+  "$program" "$work" "tests/fuzz/corpus/$t" -max_total_time="$seconds" -max_len="$max_len" \
     -rss_limit_mb=2048 -malloc_limit_mb=512 -close_fd_mask=2 -print_final_stats=1 \
     -artifact_prefix="$findings/" >"$log" 2>&1 || status=$?
   runs=$(grep -o 'Done [0-9]* runs' "$log" | grep -o '[0-9]*' || true)

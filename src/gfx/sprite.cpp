@@ -39,7 +39,20 @@ SDL_Rect destination(float x, float y) {
   return r;
 }
 
-SDL_Surface* decode(const char* path, const char* name) {
+// A BMP whose header is cut short comes back from the decoder as a "picture" of 0 bits per
+// pixel whose size is whatever the decoder's memory held: refuse anything without whole rows.
+SDL_Surface* whole_or_none(SDL_Surface* picture) {
+  if (!picture) return nullptr;
+  const SDL_PixelFormat* f = picture->format;
+  if (f && f->BytesPerPixel >= 1 && picture->w >= 1 && picture->h >= 1 &&
+      picture->pitch >= picture->w * f->BytesPerPixel && picture->pixels)
+    return picture;
+  SDL_FreeSurface(picture);
+  SDL_SetError("the picture's header is incomplete");
+  return nullptr;
+}
+
+SDL_Surface* decode_bytes(const char* path, const char* name) {
   if (pack.count == 0) {
     // An over-long path is refused rather than cut: a cut path would name another file.
     if (std::string(path).size() > max_path) {
@@ -56,6 +69,10 @@ SDL_Surface* decode(const char* path, const char* name) {
   if (stream) picture = IMG_Load_RW(stream, 1);
   delete[] bytes; // the decoded picture does not refer to the entry's bytes
   return picture;
+}
+
+SDL_Surface* decode(const char* path, const char* name) {
+  return whole_or_none(decode_bytes(path, name));
 }
 
 // Palette pictures are keyed on the colour of their top-left pixel.

@@ -177,3 +177,7 @@ put("sprite", "empty-picture", b"\x01")
 huge = bytearray(bmp24)
 huge[18:26] = (30000).to_bytes(4, "little") + (30000).to_bytes(4, "little")
 put("sprite", "bmp-claims-huge", b"\x00" + bytes(huge))
+for name in ("particle.bmp", "ja.bmp"):
+    data = shipped(name)
+    if data is not None and len(data) <= 65536:
+        put("sprite", "shipped-" + name[:-4], (b"\x01" if name.endswith(".bmp") else b"\x00") + data)
