@@ -170,6 +170,8 @@ put("sprite", "bmp24-alpha", b"\x02" + bmp24)
 put("sprite", "jpeg", b"\x00" + jpg)
 put("sprite", "png", b"\x03" + png)
 put("sprite", "bmp-cut", b"\x01" + bmp8[:100])
+# Cut inside the width field: the decoder fills the rest of the header from uninitialised memory.
+put("sprite", "bmp-cut-in-the-width", b"\x00" + bmp8[:20])
 put("sprite", "jpeg-cut", b"\x00" + jpg[: len(jpg) // 2])
 put("sprite", "junk", b"\x00" + bytes(range(256)))
 put("sprite", "empty-picture", b"\x01")
