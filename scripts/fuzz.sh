@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the game's file readers with libFuzzer, one target after the other.
 #   scripts/fuzz.sh [-t SECONDS] [--merge] [TARGET...]
-# -t: time per target (default 60). Targets: config options saved_game level pack font sprite
-# (default: all). Each run starts from the committed corpus in tests/fuzz/corpus/<target>; what it
+# -t: time per target (default 60). Targets (default: all): config options saved_game level
+# pack font sprite sound music. Each run starts from the committed corpus in tests/fuzz/corpus/<target>; what it
 # grows is kept in build-fuzz/corpus/<target>, inputs that crash in build-fuzz/findings/<target>/.
 # --merge adds the grown inputs that reach new code to the committed corpus.
 set -euo pipefail
@@ -15,11 +15,11 @@ while [ $# -gt 0 ]; do
   case "$1" in
     -t) seconds="$2"; shift 2 ;;
     --merge) merge=1; shift ;;
-    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -eq 0 ] && targets=(config options saved_game level pack font sprite)
+[ ${#targets[@]} -eq 0 ] && targets=(config options saved_game level pack font sprite sound music)
 
 bash scripts/setup.sh
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -42,9 +42,9 @@ for t in "${targets[@]}"; do
   echo "== $t: $seconds s" >&2
   status=0
   # The readers' own one-line messages on stderr would drown the fuzzer's report: close it.
-  # Pictures are larger than the text files: the shipped marker sheet is 47 KB.
+  # Pictures, samples and tracks are larger than the text files (the marker sheet is 47 KB).
   max_len=16384
-  [ "$t" = sprite ] && max_len=65536
+  case "$t" in sprite|sound|music) max_len=65536 ;; esac
   "$program" "$work" "tests/fuzz/corpus/$t" -max_total_time="$seconds" -max_len="$max_len" \
     -rss_limit_mb=2048 -malloc_limit_mb=512 -close_fd_mask=2 -print_final_stats=1 \
     -artifact_prefix="$findings/" >"$log" 2>&1 || status=$?

@@ -5,6 +5,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/globals.h"
@@ -26,6 +27,38 @@ bool join_path(const char* folder, const char* file_name, std::string& path) {
   std::fprintf(stderr, "Couldn't load %s: path longer than 254 characters\n", file_name ? file_name : "");
   return false;
 }
+
+// The media layer converts a sample to the device's format by the channel count and rate that
+// its header gives, and crashes on a WAV header with no channels or with a rate far from any
+// real one (below 50 or above ten million per second). Such a file is refused before the mixer
+// sees it; whatever else the file holds is left to the mixer to judge.
+bool wave_header_usable(SDL_RWops* file) {
+  const int start = SDL_RWtell(file);
+  bool usable = true;
+  Uint8 head[12];
+  if (SDL_RWread(file, head, 1, 12) == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
+      std::memcmp(head + 8, "WAVE", 4) == 0) {
+    Uint8 chunk[8];
+    // Chunks only go forward, and a real file has a handful before its format.
+    for (int n = 0; n < 64 && SDL_RWread(file, chunk, 1, 8) == 8; n++) {
+      const Uint32 size = chunk[4] | chunk[5] << 8 | chunk[6] << 16 | static_cast<Uint32>(chunk[7]) << 24;
+      if (std::memcmp(chunk, "fmt ", 4) == 0) {
+        Uint8 fmt[8];
+        if (size >= 8 && SDL_RWread(file, fmt, 1, 8) == 8) {
+          const int channels = fmt[2] | fmt[3] << 8;
+          const Uint32 rate = fmt[4] | fmt[5] << 8 | fmt[6] << 16 | static_cast<Uint32>(fmt[7]) << 24;
+          usable = channels >= 1 && channels <= 2 && rate >= 1000 && rate <= 192000;
+          if (!usable) SDL_SetError("WAV header with %d channels at %u per second", channels, rate);
+        }
+        break;
+      }
+      if (size > 0x7ffffff0u || SDL_RWseek(file, static_cast<int>(size + (size & 1)), RW_SEEK_CUR) < 0)
+        break;
+    }
+  }
+  SDL_RWseek(file, start, RW_SEEK_SET);
+  return usable;
+}
 } // namespace
 
 void set_volumes(int music, int effects) {
@@ -46,6 +79,10 @@ void sound::Load(const char* folder, const char* file_name) {
   std::string path;
   if (!join_path(folder, file_name, path)) return;
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (file && !wave_header_usable(file)) {
+    SDL_RWclose(file);
+    file = nullptr;
+  }
   chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
   if (!chunk) std::fprintf(stderr, "Couldn't load %s: %s\n", file_name, SDL_GetError());
 }
