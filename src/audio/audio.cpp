@@ -28,6 +28,7 @@ bool join_path(const char* folder, const char* file_name, std::string& path) {
 }
 } // namespace
 
+// Kept within the mixer's 0 .. 128, which the mixer would enforce anyway.
 void set_volumes(int music, int effects) {
   music_level = clamp_level(music);
   effects_level = clamp_level(effects);
@@ -47,7 +48,7 @@ void sound::Load(const char* folder, const char* file_name) {
   if (!join_path(folder, file_name, path)) return;
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
   chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
-  if (!chunk) std::fprintf(stderr, "Couldn't load %s: %s\n", file_name, SDL_GetError());
+  if (!chunk) std::fprintf(stderr, "Couldn't load %s: %s\n", file_name ? file_name : "", SDL_GetError());
 }
 
 void sound::Play(int channel, int loops) {
