@@ -33,15 +33,19 @@ bool join_path(const char* folder, const char* file_name, std::string& path) {
 // real one (below 50 or above ten million per second). It also takes every chunk up to the
 // samples into memory at the size the chunk claims, so a corrupt size asks for gigabytes, and a
 // file that ends before its samples has chunk sizes read from uninitialised memory. Such files
-// are refused before the mixer sees them; whatever else a file holds is left to the mixer.
+// are refused before the mixer sees them. The game's effects are plain PCM WAV files, so the
+// mixer's other loaders (and the odd WAV layouts it also takes) are not offered anything.
 bool wave_usable(SDL_RWops* file) {
   const int start = SDL_RWtell(file);
   const long long length = SDL_RWseek(file, 0, RW_SEEK_END);
   SDL_RWseek(file, start, RW_SEEK_SET);
   bool usable = true;
   Uint8 head[12];
-  if (SDL_RWread(file, head, 1, 12) == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
-      std::memcmp(head + 8, "WAVE", 4) == 0) {
+  if (SDL_RWread(file, head, 1, 12) != 12 || std::memcmp(head, "RIFF", 4) != 0 ||
+      std::memcmp(head + 8, "WAVE", 4) != 0) {
+    SDL_SetError("not a WAV file");
+    usable = false;
+  } else {
     Uint8 chunk[8];
     bool samples = false;
     // A real file has a handful of chunks before its samples.
