@@ -87,6 +87,7 @@ bool wave_usable(SDL_RWops* file) {
 }
 } // namespace
 
+// Kept within the mixer's 0 .. 128, which the mixer would enforce anyway.
 void set_volumes(int music, int effects) {
   music_level = clamp_level(music);
   effects_level = clamp_level(effects);
@@ -110,7 +111,7 @@ void sound::Load(const char* folder, const char* file_name) {
     file = nullptr;
   }
   chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
-  if (!chunk) std::fprintf(stderr, "Couldn't load %s: %s\n", file_name, SDL_GetError());
+  if (!chunk) std::fprintf(stderr, "Couldn't load %s: %s\n", file_name ? file_name : "", SDL_GetError());
 }
 
 void sound::Play(int channel, int loops) {

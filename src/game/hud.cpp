@@ -19,7 +19,8 @@ namespace {
 const char* const restart_phase = "pytanie_are_you_sure_restart";
 const char* const quit_phase = "pytanie_are_you_sure_quit";
 
-// Keys that the key help of device profiles 2 and 4 promises (see the how-to-play screen).
+// Keys that the key help of device profiles 2 and 4 names (the how-to-play screen's last page).
+// Mend: without them that help would promise keys that do nothing; profile 3 keeps its buttons.
 enum {
   KEY_BACKQUOTE = 96, KEY_Q = 113, KEY_R = 114, KEY_U = 117,
   KEY_0 = 48, KEY_1 = 49, KEY_3 = 51, KEY_7 = 55, KEY_9 = 57
@@ -143,6 +144,7 @@ void change_volumes(int delta) {
 
 void key_controls() {
   const bool desktop = device_profile == 4, keypad = device_profile == 2;
+  // Mend: the keypad's 1 restarts as its help says (r works on every profile).
   if (input.pressed(PAD_A) || input.pressed_char(KEY_R) || (keypad && input.pressed(KEY_1)))
     ask_restart();
   // START is not released: still held in the next frame it confirms the question, so one
@@ -151,24 +153,26 @@ void key_controls() {
     click();
     phase = quit_phase;
   }
-  // The keys the key help names for the desktop (q) and the keypad (3); released, since
-  // neither confirms the question.
+  // Mend: save and quit on the keys the help names for the desktop (q) and the keypad (3);
+  // released, since neither confirms the question.
   if ((desktop && input.pressed_char(KEY_Q)) || (keypad && input.pressed(KEY_3))) {
     input.release_all();
     click();
     phase = quit_phase;
   }
+  // Mend: the keypad's 9 switches the sound as its help says.
   if (input.pressed(PAD_B) || (keypad && input.pressed(KEY_9))) {
     input.release_all();
     toggle_sound();
   }
   if (input.pressed(PAD_VOL_UP)) change_volumes(1);
   if (input.pressed(PAD_VOL_DOWN)) change_volumes(-1);
+  // Mend: undo also on the desktop's u and the keypad's 0, as their help says.
   if ((input.pressed(PAD_X) || (desktop && input.pressed_char(KEY_U)) ||
        (keypad && input.pressed(KEY_0))) &&
       can_undo())
     undo_by_key();
-  // Minimize, as the key help of the desktop (`) and the keypad (7) promises. The key is
+  // Mend: minimize on the desktop's ` and the keypad's 7, as their help says. The key is
   // released so that it is not seen again when the window comes back.
   if ((desktop && input.pressed_char(KEY_BACKQUOTE)) || (keypad && input.pressed(KEY_7))) {
     input.release_all();

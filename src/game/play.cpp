@@ -75,8 +75,8 @@ void choose_step() {
     if (pad != DIR_NONE) dir = pad; // the pad's step wins over the keys'
   }
   if (dir == DIR_NONE) return;
-  // Only the step actually taken is recorded: the checks above ran with record 0, so a key
-  // step that loses to the pad leaves no undo entry that a later undo would spend on nothing.
+  // Mend: only the step actually taken is recorded. The checks above ran with record 0, so a
+  // key step that loses to the pad leaves no undo entry that a later undo would spend on nothing.
   int tx, ty;
   step_target(x, y, dir, tx, ty);
   if (check_step(game, tx, ty, dir, 1) == 1) start_step(game, dir);

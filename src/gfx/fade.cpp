@@ -9,18 +9,12 @@
 #include <cstdio>
 
 #include "gfx/display.h"
+#include "gfx/float_int.h"
 #include "gfx/pixel.h"
 
 namespace {
 // A transition of fewer than one step would never end or run backwards; it lasts one step.
 int effective_frames(int frames) { return frames < 1 ? 1 : frames; }
-
-int trunc_to_int(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483648.0f) return 2147483647;
-  if (v < -2147483648.0f) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
 
 int min_int(int a, int b) { return a < b ? a : b; }
 

@@ -65,6 +65,7 @@ void resource_pack::LoadIndex(const char* dir, const char* pak_name, const char*
 }
 
 int resource_pack::FindEntry(const char* name) const {
+  if (!name) name = "";
   for (int i = 0; i < count - 1; i++)
     if (std::strcmp(entries[i].name, name) == 0) return i;
   // The last entry answers every name not found before it, without a comparison.

@@ -10,19 +10,12 @@
 #include <string>
 
 #include "gfx/display.h"
+#include "gfx/float_int.h"
 #include "gfx/pack.h"
 
 namespace {
 // Media paths have room for 254 characters.
 const size_t max_path = 254;
-
-// Truncates toward zero like a plain conversion, but saturates instead of leaving the range.
-int trunc_to_int(float v) {
-  if (!(v == v)) return 0; // not a number
-  if (v >= 2147483648.0f) return 2147483647;
-  if (v < -2147483648.0f) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
 
 // Screen coordinates are 16-bit in the media layer; far-away positions are held at its edge
 // instead of wrapping round onto the screen.

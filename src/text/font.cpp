@@ -8,19 +8,13 @@
 
 #include "core/scan.h"
 #include "gfx/display.h"
+#include "gfx/float_int.h"
 
 namespace {
 // A metrics file of 255 glyphs is a few kilobytes; nothing past this is read.
 const size_t max_metrics_bytes = 1 << 20;
 const size_t max_path = 254;
 const int glyph_capacity = 255;
-
-int trunc_to_int(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483648.0f) return 2147483647;
-  if (v < -2147483648.0f) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
 
 int clamp_to_int(long long v) {
   if (v > 2147483647LL) return 2147483647;
@@ -96,6 +90,7 @@ void font::LoadMetrics(const char* folder, const char* file_name, int space_w, i
 }
 
 int font::TextWidth(const char* text) {
+  if (!text) text = "";
   last_x = x;
   last_y = y;
   float sum = 0;
@@ -112,6 +107,7 @@ int font::TextWidth(const char* text) {
 }
 
 void font::Print(const char* text, int mode, int a, int b) {
+  if (!text) text = "";
   const long long width = screen_width();
   float extra = 0;
   if (mode == ALIGN_CENTER) {

@@ -24,6 +24,7 @@ long long space_before(const char* text, long long i) {
 void (*paragraph_line_printer)(font& f, const char* line, int mode, int a, int b) = print_line;
 
 void print_paragraph(font& f, const char* text, int row_step, int mode, int a, int b) {
+  if (!text) return;
   const long long n = static_cast<long long>(std::strlen(text));
   if (n == 0) return;
   const long long avail = (b != 0 ? b : screen_width()) - static_cast<long long>(a);

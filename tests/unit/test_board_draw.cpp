@@ -90,7 +90,7 @@ TEST(BoardDraw, LevelAboveTheSetKeepsThePicturesItHas) {
   EXPECT_EQ(pic_back.surface, back);
 }
 
-TEST(BoardDraw, MissingPicturesAreReportedAndPlayGoesOn) {
+TEST(BoardDraw, MissingPicturesAndMusicAreReportedAndPlayGoesOn) {
   setup s;
   s.levels = {{11, open_level()}};
   play_game g(s);
@@ -106,6 +106,7 @@ TEST(BoardDraw, MissingPicturesAreReportedAndPlayGoesOn) {
   std::string text = err.text();
   EXPECT_NE(text.find("Couldn't load 2.jpg"), std::string::npos) << text;
   EXPECT_NE(text.find("Couldn't load klocki2.jpg"), std::string::npos) << text;
+  EXPECT_NE(text.find("Couldn't load zo_gra"), std::string::npos) << text; // the level's track
   EXPECT_EQ(g.marker_cell_y(), 1); // the level is played with the pictures it had
 }
 

@@ -222,6 +222,7 @@ TEST(HudKeys, MinimizedGameComesBackWithItsSound) {
 effect effect_of_tap(const char* config, int x, int y) {
   setup s;
   s.config = config;
+  s.with_pictures = false;
   play_game g(s);
   g.start();
   step_right(g);
@@ -242,6 +243,9 @@ TEST(HudPointer, AreasOfTheDesktopAndPortraitLayouts) {
       {"4 1 800 600", 320, 15, RESTART_QUESTION}, {"4 1 800 600", 320, 35, QUIT_QUESTION},
       {"4 1 800 600", 320, 55, UNDONE},           {"4 1 800 600", 320, 75, SOUND_TOGGLED},
       {"4 1 800 600", 310, 15, NOTHING},          {"4 1 800 600", 400, 15, NOTHING},
+      // The shipped desktop runs at scale 2: everything at twice the place and size.
+      {"4 2 800 600", 630, 30, RESTART_QUESTION}, {"4 2 800 600", 630, 70, QUIT_QUESTION},
+      {"4 2 800 600", 630, 110, UNDONE},          {"4 2 800 600", 700, 150, SOUND_TOGGLED},
       // 240 x 320: restart and save & quit share (1, 241) and save & quit wins; undo at
       // (1, 305); the sound text ends at the right edge at 305; "_" ends at 228, "X" at 240.
       {"1 1 240 320", 10, 245, QUIT_QUESTION},    {"1 1 240 320", 10, 310, UNDONE},
@@ -254,6 +258,7 @@ TEST(HudPointer, AreasOfTheDesktopAndPortraitLayouts) {
 TEST(HudPointer, TapsOnYesAndNo) {
   setup s;
   s.config = "4 1 800 600";
+  s.with_pictures = false;
   play_game g(s);
   g.start();
   step_right(g);

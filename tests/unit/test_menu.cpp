@@ -31,6 +31,25 @@ bool only_item_highlighted(const running_game& g, int chosen) {
 
 } // namespace
 
+TEST(Menu, StartUpEntersTheMenuOverTheLoadingPicture) {
+  running_game g(console);
+  ASSERT_EQ(g.start_result, 0);
+  EXPECT_EQ(state, "intro");
+  EXPECT_EQ(phase, "faza1");
+  EXPECT_EQ(tune.name, "intro.mod");
+  g.driver.step();
+  // White slides and fades in from the top left over the loading picture...
+  EXPECT_GT(g.driver.pixel(2, 2) & 0xff, loading_colour & 0xff);
+  EXPECT_EQ(g.colour_at(318, 238), loading_colour);
+  // ...until it fills the screen, and the title picture follows.
+  g.driver.step(9);
+  EXPECT_EQ(g.colour_at(318, 238), 0xffffffu);
+  EXPECT_EQ(phase, "faza1");
+  g.driver.step(12);
+  EXPECT_EQ(phase, "faza3");
+  EXPECT_EQ(g.colour_at(318, 238), title_colour);
+}
+
 TEST(Menu, OpeningRunsItsFivePhasesInOrderThenShowsTheItems) {
   running_game g(console);
   ASSERT_EQ(g.start_result, 0);
@@ -150,6 +169,20 @@ TEST(Menu, ATapChoosesItsItemAtOnce) {
   g.driver.step();
   EXPECT_EQ(state, "options");
   EXPECT_TRUE(click_heard());
+}
+
+TEST(Menu, ATapHeldThroughTheOpeningChoosesWhenTheItemsAppearAndKeepsTheNewScreensTransition) {
+  running_game g(console);
+  ASSERT_EQ(g.start_result, 0);
+  line_box b = item_box(3);
+  g.driver.mouse_down(b.cx(), b.cy());
+  ASSERT_TRUE(g.driver.run_until([] { return state != "intro"; }, 40));
+  EXPECT_EQ(g.driver.frame(), 23); // the one frame of "faza3"
+  EXPECT_EQ(state, "options");
+  EXPECT_EQ(phase, "faza1");
+  // The options' opening lines, not the menu's blinds.
+  EXPECT_EQ(screen_fade.type, 8);
+  EXPECT_EQ(screen_fade.frames, 20);
 }
 
 TEST(Menu, NewGameAsksOnlyWhenAGameIsSaved) {
@@ -280,11 +313,15 @@ TEST(Menu, ReturningFromPlayRestartsTheMenuMusicAndFromOptionsItDoesNot) {
   EXPECT_EQ(tune.name, "intro.mod");
   EXPECT_EQ(Mix_PlayingMusic(), 0);
 
-  // Play has its own track; coming back halts it and starts "intro.mod" again.
-  tune.Halt();
-  tune.Load(data_dir, "zo_gra.mod");
-  tune.Play();
+  // Play has its own track; coming back (as its save-and-quit does) starts "intro.mod" again.
+  g.press(SDLK_DOWN); // "Continue"
+  g.press(SDLK_RETURN);
+  ASSERT_EQ(state, "gra");
+  EXPECT_NE(tune.name, "intro.mod");
+  g.driver.step(5);
+  Mix_HaltMusic();
   enter_menu();
+  g.driver.step();
   EXPECT_EQ(tune.name, "intro.mod");
   EXPECT_EQ(Mix_PlayingMusic(), 1);
 }

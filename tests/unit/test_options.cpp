@@ -76,6 +76,18 @@ TEST(Options, OpeningRunsItsPhasesThenShowsTheRows) {
   EXPECT_EQ(g.first_glyph(column(), 170 * s), glyph_normal);            // "Exit"
 }
 
+TEST(Options, ATapOnExitHeldThroughTheOpeningLeavesWithTheMenusTransition) {
+  running_game g(console);
+  ASSERT_EQ(g.start_result, 0);
+  open_options(g);
+  line_box b = exit_box();
+  g.driver.mouse_down(b.cx(), b.cy());
+  ASSERT_TRUE(g.driver.run_until([] { return state != "options"; }, 40));
+  EXPECT_EQ(state, "intro");
+  EXPECT_EQ(screen_fade.type, 4); // the menu's white slide, not the options' blinds
+  EXPECT_EQ(screen_fade.frames, 10);
+}
+
 TEST(Options, WithFadesOffTheRowsShowInTheFirstFrame) {
   running_game g(console, 1);
   ASSERT_EQ(g.start_result, 0);

@@ -146,6 +146,9 @@ inline void pictures(const game_folder& folder, int w, int h, int scale) {
   plain_picture(folder, "bad.jpg", w, h, BAD_PIC);
   plain_picture(folder, "areyou.jpg", w, h, AREYOU_PIC);
   plain_picture(folder, "end1.jpg", w, h, END_PIC);
+}
+
+inline void fonts(const game_folder& folder, int scale) {
   for (const char* f : {"verdana12", "verdana10", "verdana7", "bravo80"}) one_glyph_font(folder, f, scale);
 }
 
@@ -178,7 +181,7 @@ struct setup {
   std::string config = "3 1 320 240";
   std::string options = "5 8 0 0 1";
   std::map<int, std::vector<std::string>> levels = {{1, open_level()}};
-  bool with_pictures = true;
+  bool with_pictures = true; // the fonts are always there
 };
 
 // A started game in a fresh folder, with the play screen entered at level `level`.
@@ -198,6 +201,7 @@ public:
     folder.write("level.txt", level_file(s.levels));
     int profile = 0, scale = 1, w = 0, h = 0;
     std::sscanf(s.config.c_str(), "%d %d %d %d", &profile, &scale, &w, &h);
+    fonts(folder, scale); // small, and the pointer areas are measured with them
     if (s.with_pictures) pictures(folder, w, h, scale);
   }
 
