@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -22,16 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "driver.h"
 #include "game/game_state.h"
 #include "game/rules/rules.h"
 #include "gfx/display.h"
-#include "gfx/pack.h"
-#include "gfx/sprite.h"
-#include "text/font.h"
 
 namespace fs = std::filesystem;
 using kelvaro_test::game_driver;

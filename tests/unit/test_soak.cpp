@@ -72,6 +72,7 @@ private:
   std::mt19937 rng;
   int busy = 0;
   int target = -1;      // the menu item the player is going for
+  int tours = 0;        // items of the first tour of the menu taken
   int play_left = 0;    // actions left before the player quits the level
   int options_left = 0; // actions left before the player leaves the options
 
@@ -84,7 +85,7 @@ private:
 
   void play(game_driver& d) {
     static const int arrows[4] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
-    if (play_left <= 0) play_left = pick(50, 400);
+    if (play_left <= 0) play_left = pick(30, 300);
     if (--play_left == 0) return press(d, 'q'); // save and quit: the question follows
     const int roll = pick(0, 99);
     if (roll < 78) return press(d, arrows[pick(0, 3)], pick(1, 12)); // held keys step on
@@ -103,9 +104,12 @@ private:
 
   void menu(game_driver& d) {
     if (target < 0) {
-      // New game, Continue, How to play, Options, Credits, Exit.
-      static const int weights[6] = {15, 35, 15, 20, 13, 2};
-      target = std::discrete_distribution<int>(weights, weights + 6)(rng);
+      // The first visits make a tour of the items, so that even a short run sees every screen;
+      // then the items are picked at random: New game, Continue, How to play, Options,
+      // Credits, Exit.
+      static const int tour[5] = {1, 3, 2, 4, 0};
+      static const int weights[6] = {15, 35, 15, 20, 11, 4};
+      target = tours < 5 ? tour[tours++] : std::discrete_distribution<int>(weights, weights + 6)(rng);
     }
     if (selection < target) return press(d, SDLK_DOWN);
     if (selection > target) return press(d, SDLK_UP);
@@ -166,6 +170,8 @@ TEST(Soak, RandomPlayOverEveryScreenStaysSoundAndDoesNotGrow) {
     for (long f = 0; f < frames; f++) {
       if (!d.running()) { // the menu's Exit ended the game: start it again, as a player would
         d.stop();
+        // "Continue" then starts somewhere else in the set, with its own pictures and tiles.
+        folder.write("cont.tll", std::to_string(1 + (starts * 37) % 80));
         ASSERT_EQ(d.start(folder.path(), static_cast<unsigned>(starts + 1)), 0);
         starts++;
         if (starts == 1) {
