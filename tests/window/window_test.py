@@ -29,10 +29,21 @@ def run(cmd, env, check=True):
 
 
 def start_xvfb(env):
-    for number in range(91, 120):
+    for number in range(91, 191):
         lock = f"/tmp/.X{number}-lock"
         if os.path.exists(lock):
-            continue
+            try:  # a lock left by a server that is gone can be taken over
+                pid = int(open(lock).read().strip())
+                os.kill(pid, 0)
+                continue
+            except (ValueError, ProcessLookupError):
+                for stale in (lock, f"/tmp/.X11-unix/X{number}"):
+                    try:
+                        os.remove(stale)
+                    except OSError:
+                        pass
+            except PermissionError:
+                continue
         proc = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         env["DISPLAY"] = f":{number}"
@@ -143,9 +154,11 @@ def main():
             cmd, cwd = [args.game], work
             saves = os.path.join(work, "media")
         game = Game(env, cmd, cwd, shots)
+        # The window may stay black while the game loads: wait for a picture, then for the
+        # menu's transitions to end.
+        wait_for(lambda: busy(game.shot("start"), (0, 0, 800, 600)) >= 50, "the first picture")
         menu = game.settle("menu")
-        w, h = menu.size
-        if busy(menu, (0, 0, min(w, 800), min(h, 600))) < 50:
+        if busy(menu, (0, 0, 800, 600)) < 50:
             raise Fail("the menu does not show")
         # New game (level 1, no saved game: no question) -> the level's title.
         game.key("Return")
@@ -206,7 +219,11 @@ def main():
         print(f"FAIL: {e} (screenshots in {shots})")
         return 1
     finally:
-        xvfb.kill()
+        xvfb.terminate()
+        try:
+            xvfb.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
         if not args.shots and not os.environ.get("KELVARO_KEEP"):
             shutil.rmtree(work, ignore_errors=True)
 
