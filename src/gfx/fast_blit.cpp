@@ -117,6 +117,13 @@ VECTORIZED void convert_row_565(const Uint16* in, Uint32* out, int n) {
     out[x] = ((p & 0xf800) << 8) | ((p & 0x07e0) << 5) | ((p & 0x001f) << 3);
   }
 }
+// The media layer's conversion from 8-8-8 to 5-6-5 keeps the high bits of each component.
+template <int R, int B>
+VECTORIZED void narrow_row_rgb24(const Uint8* __restrict in, Uint16* __restrict out, int n) {
+  for (int x = 0; x < n; x++, in += 3)
+    out[x] = static_cast<Uint16>((in[R] & 0xf8) << 8 | (in[1] & 0xfc) << 3 | in[B] >> 3);
+}
+
 // One row of a zoomed copy: the picked pixels of one row of the picture, widened as above.
 VECTORIZED void zoom_row_565(const Uint16* __restrict in, const int* __restrict pick, Uint32* __restrict out, int n) {
   for (int x = 0; x < n; x++) {
@@ -338,16 +345,13 @@ SDL_Surface* display_format_rgb24(SDL_Surface* picture) {
     SDL_FreeSurface(out);
     return nullptr;
   }
-  // The three bytes of a pixel, lowest address first, as one little-endian number.
-  const int rs = f->Rshift, gs = f->Gshift, bs = f->Bshift;
+  // Red is the first or the third byte of a pixel; green is always the second.
+  const bool red_first = f->Rmask == 0xff;
   for (int y = 0; y < picture->h; y++) {
-    const Uint8* in = row<const Uint8>(picture, y);
-    Uint16* o = row<Uint16>(out, y);
-    for (int x = 0; x < picture->w; x++, in += 3) {
-      const Uint32 p = static_cast<Uint32>(in[0]) | static_cast<Uint32>(in[1]) << 8 | static_cast<Uint32>(in[2]) << 16;
-      const Uint32 r = (p >> rs) & 0xff, g = (p >> gs) & 0xff, b = (p >> bs) & 0xff;
-      o[x] = static_cast<Uint16>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-    }
+    if (red_first)
+      narrow_row_rgb24<0, 2>(row<const Uint8>(picture, y), row<Uint16>(out, y), picture->w);
+    else
+      narrow_row_rgb24<2, 0>(row<const Uint8>(picture, y), row<Uint16>(out, y), picture->w);
   }
   return out;
 }

@@ -16,8 +16,8 @@ extern bool fast_blits;
 bool draw_onto_565(SDL_Surface* src, SDL_Surface* dst, int x, int y);
 
 // SDL_BlitSurface(src, srcrect, dst, (x, y)) between two pictures of one format where it is a
-// plain copy (no colour key, no blend), row by row with the C library's copy. The media layer's
-// own copy loop stores past the cache on this machine and counts as one instruction a byte.
+// plain copy (no colour key, no blend), row by row with the C library's copy, which took a third
+// of the time of the media layer's own copy routine for a full screen.
 bool copy_same_format(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, int x, int y);
 
 // Copies every pixel of a 5-6-5 picture into a 32-bit 8-8-8 picture of the same size.
