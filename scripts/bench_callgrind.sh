@@ -8,7 +8,7 @@
 # Build first with: cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=RelWithDebInfo && make -C build-rel kelvaro_bench
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build-rel}
+build=$(cd "${1:-$here/build-rel}" && pwd)
 layouts=${2:-console}
 bench=$build/tools/bench/kelvaro_bench
 [ -x "$bench" ] || { echo "no $bench: build kelvaro_bench first" >&2; exit 1; }
@@ -52,6 +52,8 @@ for scene in order + sorted(set(frames) - set(order)):
     values = list(by.values())
     worst_index = max(by, key=by.get)
     print(f"| {scene} | {len(values)} | {int(median(values)):,} | {max(values):,} | {worst_index} |")
+if layout != "console":
+    sys.exit(0)  # the instruction targets are the console's
 worst = max((max(v.values()), s) for s, v in frames.items() if s != "floor")
 game = max(frames.get("game", {0: 0}).values())
 print(f"\nWorst frame of any scene: {worst[0]:,} ({worst[1]}) — target 2,500,000: "

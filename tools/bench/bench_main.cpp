@@ -31,6 +31,7 @@
 #include "core/globals.h"
 #include "gfx/display.h"
 #include "core/settings.h"
+#include "gfx/fast_blit.h"
 #include "gfx/pack.h"
 
 namespace bench {
@@ -472,6 +473,8 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (argc < 2) return usage();
+  // KELVARO_BENCH_MEDIA_LAYER=1: every blit the media layer's own way, for a comparison.
+  if (std::getenv("KELVARO_BENCH_MEDIA_LAYER")) fast_blits = false;
   const std::string mode = argv[1];
   // The children: one layout each, in a fresh process.
   if (mode == "--child-frames" && argc == 5) return child_frames(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));

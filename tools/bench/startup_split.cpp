@@ -51,7 +51,8 @@ bool is_font(const void* self) {
 } // namespace
 
 // The mangled names are those of the game's functions: display_open(const char*, int, int, int),
-// resource_pack::LoadIndex, sprite::Load, font::LoadMetrics, sound::Load, music::Load and Play.
+// resource_pack::LoadIndex, sprite::Load, font::LoadMetrics, sound::Load, music::Load and Play,
+// display_format_rgb24(SDL_Surface*).
 extern "C" {
 void __real__Z12display_openPKciii(const char*, int, int, int);
 void __real__ZN13resource_pack9LoadIndexEPKcS1_S1_(void*, const char*, const char*, const char*);
@@ -63,6 +64,7 @@ void __real__ZN5music4PlayEv(void*);
 SDL_Surface* __real_IMG_Load_RW(SDL_RWops*, int);
 SDL_Surface* __real_IMG_Load(const char*);
 SDL_Surface* __real_SDL_DisplayFormat(SDL_Surface*);
+SDL_Surface* __real__Z20display_format_rgb24P11SDL_Surface(SDL_Surface*);
 
 void __wrap__Z12display_openPKciii(const char* title, int w, int h, int full) {
   timed(split.display, [&] { __real__Z12display_openPKciii(title, w, h, full); });
@@ -114,5 +116,10 @@ SDL_Surface* __wrap_IMG_Load(const char* path) {
 SDL_Surface* __wrap_SDL_DisplayFormat(SDL_Surface* s) {
   int64_t ignored = 0;
   return timed(sprite_depth > 0 ? split.convert : ignored, [&] { return __real_SDL_DisplayFormat(s); });
+}
+SDL_Surface* __wrap__Z20display_format_rgb24P11SDL_Surface(SDL_Surface* s) {
+  int64_t ignored = 0;
+  return timed(sprite_depth > 0 ? split.convert : ignored,
+               [&] { return __real__Z20display_format_rgb24P11SDL_Surface(s); });
 }
 } // extern "C"
