@@ -5,6 +5,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/globals.h"
@@ -26,8 +27,67 @@ bool join_path(const char* folder, const char* file_name, std::string& path) {
   std::fprintf(stderr, "Couldn't load %s: path longer than 254 characters\n", file_name ? file_name : "");
   return false;
 }
+
+// The media layer converts a sample to the device's format by the channel count and rate that
+// its header gives, and crashes on a WAV header with no channels or with a rate far from any
+// real one (below 50 or above ten million per second). It also takes every chunk up to the
+// samples into memory at the size the chunk claims, so a corrupt size asks for gigabytes, and a
+// file that ends before its samples has chunk sizes read from uninitialised memory. Such files
+// are refused before the mixer sees them. The game's effects are plain PCM WAV files, so the
+// mixer's other loaders (and the odd WAV layouts it also takes) are not offered anything.
+bool wave_usable(SDL_RWops* file) {
+  const int start = SDL_RWtell(file);
+  const long long length = SDL_RWseek(file, 0, RW_SEEK_END);
+  SDL_RWseek(file, start, RW_SEEK_SET);
+  bool usable = true;
+  Uint8 head[12];
+  if (SDL_RWread(file, head, 1, 12) != 12 || std::memcmp(head, "RIFF", 4) != 0 ||
+      std::memcmp(head + 8, "WAVE", 4) != 0) {
+    SDL_SetError("not a WAV file");
+    usable = false;
+  } else {
+    Uint8 chunk[8];
+    bool samples = false;
+    // A real file has a handful of chunks before its samples.
+    for (int n = 0; usable && n < 64 && SDL_RWread(file, chunk, 1, 8) == 8; n++) {
+      const Uint32 size = chunk[4] | chunk[5] << 8 | chunk[6] << 16 | static_cast<Uint32>(chunk[7]) << 24;
+      const long long left = length - SDL_RWtell(file);
+      if (size > left) {
+        // (The media layer's error text knows no 64-bit numbers; the file is small.)
+        SDL_SetError("WAV chunk of %u bytes with %d bytes left in the file", size, static_cast<int>(left));
+        usable = false;
+      } else if (std::memcmp(chunk, "fmt ", 4) == 0) {
+        // The mixer reads 16 bytes of format whatever the chunk's size. The game's effects are
+        // plain PCM; the compressed formats' decoders are not needed and are left out.
+        Uint8 fmt[16];
+        if (size < 16 || SDL_RWread(file, fmt, 1, 16) != 16) {
+          SDL_SetError("WAV format chunk of %u bytes", size);
+          usable = false;
+          break;
+        }
+        const int tag = fmt[0] | fmt[1] << 8, channels = fmt[2] | fmt[3] << 8;
+        const Uint32 rate = fmt[4] | fmt[5] << 8 | fmt[6] << 16 | static_cast<Uint32>(fmt[7]) << 24;
+        usable = tag == 1 && channels >= 1 && channels <= 2 && rate >= 1000 && rate <= 192000;
+        if (!usable) SDL_SetError("WAV format %d with %d channels at %u per second", tag, channels, rate);
+        SDL_RWseek(file, static_cast<int>(size + (size & 1)) - 16, RW_SEEK_CUR);
+      } else if (std::memcmp(chunk, "data", 4) == 0) {
+        samples = true;
+        break; // the mixer reads nothing past the samples
+      } else if (SDL_RWseek(file, static_cast<int>(size + (size & 1)), RW_SEEK_CUR) < 0) {
+        break;
+      }
+    }
+    if (usable && !samples) {
+      SDL_SetError("WAV file without its samples");
+      usable = false;
+    }
+  }
+  SDL_RWseek(file, start, RW_SEEK_SET);
+  return usable;
+}
 } // namespace
 
+// Kept within the mixer's 0 .. 128, which the mixer would enforce anyway.
 void set_volumes(int music, int effects) {
   music_level = clamp_level(music);
   effects_level = clamp_level(effects);
@@ -46,8 +106,12 @@ void sound::Load(const char* folder, const char* file_name) {
   std::string path;
   if (!join_path(folder, file_name, path)) return;
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (file && !wave_usable(file)) {
+    SDL_RWclose(file);
+    file = nullptr;
+  }
   chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
-  if (!chunk) std::fprintf(stderr, "Couldn't load %s: %s\n", file_name, SDL_GetError());
+  if (!chunk) std::fprintf(stderr, "Couldn't load %s: %s\n", file_name ? file_name : "", SDL_GetError());
 }
 
 void sound::Play(int channel, int loops) {

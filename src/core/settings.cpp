@@ -50,6 +50,8 @@ void read_config() {
     std::snprintf(part, sizeof part, "%sscreen size %dx%d", wrong.empty() ? "" : " and ", cfg_width,
                   cfg_height);
     wrong += part;
+    // The console's screen takes the console's layout: a larger scale would lay it out off screen.
+    scale = 1;
     cfg_width = 320;
     cfg_height = 240;
   }

@@ -11,6 +11,8 @@
 #include "text/font.h"
 #include "text/paragraph.h"
 
+namespace {
+
 // Two spaces in a row break the line; page 1 ends with two, so its last line stays unstretched.
 const char* const help_text_1 =
     "Your aim is to clear all the cells. You begin each level on the cell \"start\" and finish "
@@ -24,8 +26,6 @@ const char* const help_text_2 =
     "you leave that cell it will be destroyed. The last type of cells are teleports, which are in "
     "pairs - one of it will immediately send you to the second teleport cell (they work only "
     "once).";
-
-namespace {
 
 // "Keys:", a rule of dashes, a blank line, then one key per line.
 #define KEYS_HEADING "Keys:  ----------------     "
@@ -84,12 +84,13 @@ void start_next_page(void (*page)()) {
   screen_fade.start();
 }
 
-} // namespace
-
+// Page 3's key list for a device profile, or nullptr when the profile has none.
 const char* help_keys_text(int profile) {
   if (profile < 1 || profile > 5) return nullptr;
   return key_texts[profile - 1];
 }
+
+} // namespace
 
 void help_page_1() { rules_page(help_text_1); }
 

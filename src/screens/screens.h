@@ -25,11 +25,7 @@ void ending_frame();
 // Frames counted by the ending's two holds.
 extern int wait_frames;
 
-// The how-to-play texts and the credits lines, as the screens print them.
-extern const char* const help_text_1;
-extern const char* const help_text_2;
-// Page 3's key list for a device profile, or nullptr when the profile has none.
-const char* help_keys_text(int profile);
+// The eight lines of the credits, as the screen prints them.
 extern const char* const credits_lines[8];
 
 // The x of the new-game question's "YES" and the ending's right-hand copy of "end2.jpg" for the

@@ -3,6 +3,7 @@
 that the readers meet in play. Deterministic; run from anywhere: make_seeds.py [media folder]."""
 import io
 import os
+import struct
 import sys
 
 from PIL import Image
@@ -170,6 +171,8 @@ put("sprite", "bmp24-alpha", b"\x02" + bmp24)
 put("sprite", "jpeg", b"\x00" + jpg)
 put("sprite", "png", b"\x03" + png)
 put("sprite", "bmp-cut", b"\x01" + bmp8[:100])
+# Cut inside the width field: the decoder fills the rest of the header from uninitialised memory.
+put("sprite", "bmp-cut-in-the-width", b"\x00" + bmp8[:20])
 put("sprite", "jpeg-cut", b"\x00" + jpg[: len(jpg) // 2])
 put("sprite", "junk", b"\x00" + bytes(range(256)))
 put("sprite", "empty-picture", b"\x01")
@@ -181,3 +184,38 @@ for name in ("particle.bmp", "ja.bmp"):
     data = shipped(name)
     if data is not None and len(data) <= 65536:
         put("sprite", "shipped-" + name[:-4], (b"\x01" if name.endswith(".bmp") else b"\x00") + data)
+
+
+# Effects: the shipped samples of up to 64 KB, and headers with the numbers the mixer must not
+# be handed (no channels, impossible rates) or cut short.
+for name in ("zo_1.wav", "zo_2.wav", "level_n.wav", "maybe.wav"):
+    data = shipped(name)
+    if data is not None and len(data) <= 65536:
+        put("sound", "shipped-" + name[:-4], data)
+
+
+def wav(channels, rate, bits, samples):
+    body = bytes(samples)
+    fmt = struct.pack("<HHIIHH", 1, channels, rate, rate * channels * bits // 8, channels * bits // 8, bits)
+    return b"RIFF" + struct.pack("<I", 4 + 8 + len(fmt) + 8 + len(body)) + b"WAVE" + \
+        b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(body)) + body
+
+
+put("sound", "mono-16", wav(1, 22050, 16, 200))
+put("sound", "stereo-8", wav(2, 11025, 8, 200))
+put("sound", "no-channels", wav(0, 22050, 16, 200))
+put("sound", "rate-1", wav(1, 1, 16, 200))
+put("sound", "rate-huge", wav(1, 0x7fffffff, 16, 200))
+put("sound", "six-channels", wav(6, 22050, 16, 240))
+put("sound", "cut-in-the-rate", wav(1, 22050, 16, 200)[:26])
+put("sound", "list-chunk-first", wav(1, 22050, 16, 200)[:12] + b"LIST" + struct.pack("<I", 4) + b"INFO" + wav(1, 22050, 16, 200)[12:])
+put("sound", "chunk-size-huge", wav(1, 22050, 16, 200)[:12] + b"JUNK" + struct.pack("<I", 0xfffffff0) + wav(1, 22050, 16, 200)[12:])
+put("sound", "empty", b"")
+
+# Tracks: the shipped modules.
+for name in ("intro.mod", "zo_gra5.mod"):
+    data = shipped(name)
+    if data is not None:
+        put("music", "shipped-" + name[:-4], data)
+put("music", "empty", b"")
+put("music", "signature-only", bytes(1080) + b"M.K.")

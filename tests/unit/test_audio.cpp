@@ -21,14 +21,15 @@ namespace {
 disk_capture capture;
 std::string folder; // fixture files, with a trailing slash
 
-// A 16-bit mono WAV at 22050 Hz: a 441 Hz tone of the given amplitude for tone_s seconds,
+// A 16-bit mono WAV at 22050 Hz: a tone of the given amplitude and pitch for tone_s seconds,
 // then silence_s seconds of silence.
-void write_wav(const std::string& name, int amplitude, double tone_s, double silence_s) {
+void write_wav(const std::string& name, int amplitude, double tone_s, double silence_s,
+               double hz = 441.0) {
   const int rate = 22050;
   size_t tone = static_cast<size_t>(tone_s * rate), total = tone + static_cast<size_t>(silence_s * rate);
   std::vector<int16_t> pcm(total, 0);
   for (size_t i = 0; i < tone; i++)
-    pcm[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * 441.0 * i / rate)));
+    pcm[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * hz * i / rate)));
   auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
   auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
   uint32_t bytes = static_cast<uint32_t>(pcm.size() * 2);
@@ -41,12 +42,19 @@ void write_wav(const std::string& name, int amplitude, double tone_s, double sil
   std::fclose(f);
 }
 
-// The loudest sample of the output from now on, over the given seconds.
-int peak_after_action(double seconds) {
+// The output from now on, over the given seconds.
+std::vector<int16_t> heard_after_action(double seconds) {
   capture.skip(disk_capture::stale_frames);
   std::vector<int16_t> heard = capture.read(static_cast<size_t>(seconds * 22050));
   EXPECT_EQ(heard.size(), static_cast<size_t>(seconds * 22050) * 2) << "the driver stopped writing";
-  return peak_of(heard);
+  return heard;
+}
+int peak_after_action(double seconds) { return peak_of(heard_after_action(seconds)); }
+
+double rms_of(const std::vector<int16_t>& samples) {
+  double sum = 0;
+  for (int16_t s : samples) sum += static_cast<double>(s) * s;
+  return samples.empty() ? 0 : std::sqrt(sum / samples.size());
 }
 
 // What fn writes to the standard error stream. (Not gtest's CaptureStderr: its flush of every
@@ -86,8 +94,9 @@ protected:
     folder = std::string(tmpl) + "/";
     std::snprintf(data_dir, sizeof data_dir, "%s", folder.c_str());
     write_wav("tone.wav", 16000, 2.0, 0.0);
-    write_wav("marker.wav", 16000, 0.2, 6.0); // a tone at its start, then a long silence
+    write_wav("marker.wav", 16000, 0.4, 6.0); // a tone at its start, then a long silence
     write_wav("quiet.wav", 0, 0.0, 6.0);
+    write_wav("high.wav", 16000, 2.0, 0.0, 2205.0);
   }
   static void TearDownTestSuite() {
     tune.Free();
@@ -95,7 +104,7 @@ protected:
     capture.finish();
     audio_close();
     SDL_Quit();
-    for (const char* f : {"tone.wav", "marker.wav", "quiet.wav"}) unlink((folder + f).c_str());
+    for (const char* f : {"tone.wav", "marker.wav", "quiet.wav", "high.wav"}) unlink((folder + f).c_str());
     rmdir(folder.c_str());
   }
   void TearDown() override {
@@ -130,13 +139,17 @@ TEST_F(AudioTest, SwitchingSoundOnNeedsNoRestart) {
   tune.Load(data_dir, "tone.wav");
   ASSERT_NE(tune.track, nullptr);
   tune.Play();
-  sfx[2].Load(data_dir, "tone.wav");
+  sfx[2].Load(data_dir, "high.wav");
   sfx[2].Play(2, -1);
   EXPECT_EQ(peak_after_action(0.3), 0);
-  // Sound on: only the levels change, nothing is started again.
+  // Sound on: only the levels change, nothing is started again. The two tones differ in pitch,
+  // so their levels add up in power: music 16000 x 80/128 and the effect 16000 give an RMS of
+  // 13342; either one alone stays below 11400.
   set_volumes(volume_of(5), volume_of(8));
   apply_volumes();
-  EXPECT_GT(peak_after_action(0.3), 10000);
+  double rms = rms_of(heard_after_action(0.3));
+  EXPECT_GT(rms, 12500);
+  EXPECT_LT(rms, 14200);
   EXPECT_EQ(Mix_PlayingMusic(), 1);
   EXPECT_EQ(Mix_Playing(2), 1);
   // And off again, through the levels alone.

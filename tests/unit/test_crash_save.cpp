@@ -187,3 +187,63 @@ TEST(CrashSave, AFullDiskKeepsTheOldFilesAndIsReportedOncePerFile) {
   EXPECT_EQ(count_of(err, "cont.tll"), 1) << err;
   EXPECT_EQ(count_of(err, "\n"), 2) << err;
 }
+
+// The whole game on the shipped media with a media folder it cannot write to (the temporary
+// files the saves go through are folders; for a player who is not root the folder is also made
+// read-only): leaving the options twice and finishing two levels reports each file once, and the
+// game plays on with the old files untouched.
+TEST(CrashSave, AnUnwritableMediaFolderIsReportedOnceAndTheGamePlaysOn) {
+  game_folder folder(kelvaro_test::media_set("desktop"));
+  // Two levels of one step each: the start, and the goal to its right.
+  std::string levels(8000, '\0');
+  for (int level = 0; level < 2; level++) {
+    levels[level * 100 + 0] = 14;
+    levels[level * 100 + 1] = 15;
+  }
+  folder.write("level.txt", levels);
+  folder.write("opt.tll", "5 8 0 1 1"); // fades off: every screen is up in its first frame
+  folder.write("cont.tll", "1");
+  mkdir((folder.media() + "opt.tll.tmp").c_str(), 0755);
+  mkdir((folder.media() + "cont.tll.tmp").c_str(), 0755);
+  chmod(folder.media().c_str(), 0555);
+
+  kelvaro_test::game_driver d;
+  auto press = [&](int sym) {
+    d.key_press(sym);
+    d.step(2);
+  };
+  std::string err;
+  {
+    kelvaro_test::stderr_capture capture;
+    ASSERT_EQ(d.start(folder.path()), 0);
+    d.step();
+    for (int visit = 0; visit < 2; visit++) {
+      for (int i = 0; i < 3; i++) press(SDLK_DOWN); // the menu's "Options"
+      press(SDLK_RETURN);
+      ASSERT_EQ(state, "options");
+      for (int i = 0; i < 3; i++) press(SDLK_DOWN); // the options' "Exit" saves opt.tll
+      press(SDLK_RETURN);
+      ASSERT_EQ(state, "intro");
+      d.step(2);
+    }
+    press(SDLK_DOWN); // "Continue"
+    press(SDLK_RETURN);
+    for (int level = 1; level <= 2; level++) {
+      ASSERT_EQ(state, "gra");
+      ASSERT_EQ(current_level, level);
+      ASSERT_TRUE(d.run_until([] { return phase == "faza6"; }, 200));
+      d.key_press(SDLK_RIGHT); // onto the goal: the level is done and both files are saved
+      ASSERT_TRUE(d.run_until([=] { return current_level == level + 1; }, 40));
+      d.step(2);
+    }
+    d.step(10);
+    EXPECT_EQ(state, "gra");
+    d.stop();
+    err = capture.text();
+  }
+  chmod(folder.media().c_str(), 0755);
+  EXPECT_EQ(count_of(err, "opt.tll"), 1) << err;
+  EXPECT_EQ(count_of(err, "cont.tll"), 1) << err;
+  EXPECT_EQ(folder.read("opt.tll"), "5 8 0 1 1");
+  EXPECT_EQ(folder.read("cont.tll"), "1");
+}

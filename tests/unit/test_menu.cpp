@@ -313,11 +313,15 @@ TEST(Menu, ReturningFromPlayRestartsTheMenuMusicAndFromOptionsItDoesNot) {
   EXPECT_EQ(tune.name, "intro.mod");
   EXPECT_EQ(Mix_PlayingMusic(), 0);
 
-  // Play has its own track; coming back halts it and starts "intro.mod" again.
-  tune.Halt();
-  tune.Load(data_dir, "zo_gra.mod");
-  tune.Play();
+  // Play has its own track; coming back (as its save-and-quit does) starts "intro.mod" again.
+  g.press(SDLK_DOWN); // "Continue"
+  g.press(SDLK_RETURN);
+  ASSERT_EQ(state, "gra");
+  EXPECT_NE(tune.name, "intro.mod");
+  g.driver.step(5);
+  Mix_HaltMusic();
   enter_menu();
+  g.driver.step();
   EXPECT_EQ(tune.name, "intro.mod");
   EXPECT_EQ(Mix_PlayingMusic(), 1);
 }
