@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "gfx/display.h"
+#include "gfx/fast_blit.h"
 #include "gfx/float_int.h"
 #include "gfx/pixel.h"
 
@@ -38,6 +39,9 @@ SDL_Surface* refresh_zoom_source(SDL_Surface* from) {
                                        0x000000ff, 0);
     if (!zoom_source) return nullptr;
   }
+  // Converted with the media layer's arithmetic but without its generic per-pixel loop, which
+  // cost more than all the rest of a zoom step.
+  if (convert_565_to_xrgb(from, zoom_source)) return zoom_source;
   // An opaque copy, whatever surface alpha an earlier transition left on the back buffer.
   Uint32 alpha_flags = from->flags & (SDL_SRCALPHA | SDL_RLEACCELOK);
   Uint8 alpha = from->format->alpha;
@@ -50,6 +54,28 @@ SDL_Surface* refresh_zoom_source(SDL_Surface* from) {
 void set_buffer_alpha(int n, int a, const char* message) {
   if (!screen2[n]) return;
   if (SDL_SetAlpha(screen2[n], SDL_SRCALPHA, static_cast<Uint8>(a)) < 0) std::fprintf(stderr, "%s", message);
+}
+
+// screen2_screen(n, x, y) for a picture that is being faded or zoomed in: the same pixels, drawn
+// by the exact fast path where the formats allow it.
+void blend_buffer(int n, int x, int y) {
+  if (draw_enabled && screen2[n] && screen && draw_onto_565(screen2[n], screen, x, y)) return;
+  screen2_screen(n, x, y);
+}
+
+// Fills a surface with one pixel value: a row at a time where the pixels are 16-bit, pixel by
+// pixel through put_pixel otherwise. The caller has locked it.
+void fill_buffer(SDL_Surface* s, int width, int height, uint32_t colour) {
+  if (s->format->BytesPerPixel == 2 && s->pixels) {
+    const int w = width < s->w ? width : s->w, h = height < s->h ? height : s->h;
+    for (int py = 0; py < h; py++) {
+      Uint16* line = reinterpret_cast<Uint16*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(py) * s->pitch);
+      for (int px = 0; px < w; px++) line[px] = static_cast<Uint16>(colour);
+    }
+    return;
+  }
+  for (int py = 0; py < height; py++)
+    for (int px = 0; px < width; px++) put_pixel(px, py, colour, s);
 }
 } // namespace
 
@@ -73,8 +99,7 @@ void fade::start() {
     uint32_t colour = map_color(red, green, blue);
     // A buffer that cannot be locked must not be written; it keeps its picture.
     if (lock_surface(screen2[1])) {
-      for (int py = 0; py < height; py++)
-        for (int px = 0; px < width; px++) put_pixel(px, py, colour, screen2[1]);
+      fill_buffer(screen2[1], width, height, colour);
       unlock_surface(screen2[1]);
     }
   }
@@ -113,7 +138,7 @@ int fade::opacity() const { return min_int(trunc_to_int(static_cast<float>(step)
 void fade::paint_cross_fade(const char* message) {
   screen2_screen(0, 0, 0);
   set_buffer_alpha(1, opacity(), message);
-  screen2_screen(1, 0, 0);
+  blend_buffer(1, 0, 0);
 }
 
 void fade::paint_slide(bool repaint_old, const char* message) {
@@ -122,7 +147,7 @@ void fade::paint_slide(bool repaint_old, const char* message) {
     screen2_screen(0, 0, 0);
     set_buffer_alpha(1, opacity(), message);
   }
-  if (position(px, py)) screen2_screen(1, px, py);
+  if (position(px, py)) blend_buffer(1, px, py);
 }
 
 void fade::paint_zoom() {
@@ -142,14 +167,19 @@ void fade::paint_zoom() {
   const double magnitude_x = std::fabs(factor_x), magnitude_y = std::fabs(factor_y);
   if (!(magnitude_x * screen2[1]->w <= max_zoom_side) || !(magnitude_y * screen2[1]->h <= max_zoom_side))
     return;
-  SDL_Surface* source = refresh_zoom_source(screen2[1]);
-  if (!source) return;
-  screen2[2] = zoomSurface(source, factor_x, factor_y, SMOOTHING_OFF);
+  // The zoomed copy straight from the back buffer where it can be made so; the widened picture
+  // that zoomSurface needs otherwise is then never made.
+  screen2[2] = zoom_565_to_xrgb(screen2[1], factor_x, factor_y);
+  if (!screen2[2]) {
+    SDL_Surface* source = refresh_zoom_source(screen2[1]);
+    if (!source) return;
+    screen2[2] = zoomSurface(source, factor_x, factor_y, SMOOTHING_OFF);
+  }
   if (!screen2[2]) return;
   if (zoom_alpha == 1 && SDL_SetAlpha(screen2[2], SDL_SRCALPHA, static_cast<Uint8>(opacity())) < 0)
     std::fprintf(stderr, "Alpha error: fade::maluj() type6 ");
   int px = 0, py = 0;
-  if (position(px, py)) screen2_screen(2, px, py);
+  if (position(px, py)) blend_buffer(2, px, py);
 }
 
 void fade::paint_wipe() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gfx/display.h"
+#include "gfx/fast_blit.h"
 #include "gfx/float_int.h"
 #include "gfx/pack.h"
 
@@ -83,7 +84,17 @@ void key_on_first_pixel(SDL_Surface* picture) {
   if (locked && SDL_LockSurface(picture) < 0) return;
   Uint8 key = static_cast<const Uint8*>(picture->pixels)[0];
   if (locked) SDL_UnlockSurface(picture);
+  // Not run-length encoded (SDL_RLEACCEL): every keyed picture is a sheet drawn a small part at
+  // a time, and the encoded blit walks every row above the part first, which made text cost
+  // three to five times as much.
   SDL_SetColorKey(picture, SDL_SRCCOLORKEY, key);
+}
+
+// The media layer converts a decoded 24-bit picture (every JPEG) in its generic per-pixel loop;
+// the exact fast conversion takes a fraction of that at start-up and at each level's start.
+SDL_Surface* to_display_format(SDL_Surface* picture) {
+  if (SDL_Surface* fast = display_format_rgb24(picture)) return fast;
+  return SDL_DisplayFormat(picture);
 }
 } // namespace
 
@@ -103,7 +114,7 @@ int sprite::Load(const char* folder, const char* name, unsigned char colour_key,
   }
   if (colour_key == 1) key_on_first_pixel(picture);
   Free();
-  surface = alpha == 1 ? SDL_DisplayFormatAlpha(picture) : SDL_DisplayFormat(picture);
+  surface = alpha == 1 ? SDL_DisplayFormatAlpha(picture) : to_display_format(picture);
   SDL_FreeSurface(picture);
   if (!surface) {
     std::fprintf(stderr, "Couldn't convert image: %s\n", SDL_GetError());
