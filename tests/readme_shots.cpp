@@ -1,13 +1,15 @@
 // kelvaro_shots: renders the README's pictures (the menu, a level in play, the ending) with the
 // shipped desktop media through the headless driver.
-//   kelvaro_shots OUT_DIR
+//   kelvaro_shots OUT_DIR   (the pictures are then compressed: see the README)
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "core/globals.h"
 #include "driver.h"
 #include "game/game_state.h"
 #include "game/play.h"
+#include "game/rules/solver.h"
 
 using kelvaro_test::game_driver;
 using kelvaro_test::game_folder;
@@ -17,7 +19,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kelvaro_shots OUT_DIR\n");
     return 2;
   }
-  std::string out = argv[1];
+  std::string out = std::filesystem::absolute(argv[1]).string(); // the driver changes folder
   game_folder folder(kelvaro_test::media_set("desktop"));
   game_driver driver;
   if (driver.start(folder.path(), 3) != 0) return 1;
@@ -29,10 +31,12 @@ int main(int argc, char** argv) {
   start_level();
   driver.key_press(SDLK_SPACE);
   driver.run_until([] { return phase == "faza6"; }, 500);
-  const int walk[] = {SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT, SDLK_UP, SDLK_RIGHT, SDLK_DOWN};
-  for (int key : walk) {
+  fast_board start;
+  fast_from_level(start, levels.cells[current_level - 1]);
+  std::string moves = solve(start).moves.substr(0, 12); // a dozen steps into its solution
+  for (char m : moves) {
     driver.run_until([] { return game.move_dir == DIR_NONE; }, 50);
-    driver.key_press(key);
+    driver.key_press(m == 'R' ? SDLK_RIGHT : m == 'L' ? SDLK_LEFT : m == 'D' ? SDLK_DOWN : SDLK_UP);
     driver.step(4);
   }
   driver.run_until([] { return game.move_dir == DIR_NONE && state == "gra"; }, 50);
