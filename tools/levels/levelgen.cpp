@@ -38,11 +38,11 @@ const group_spec GROUPS[8] = {
     {5, 14,      0, 8,    2, 3,  0, 0,  0,     0,   1.0, 5.0,   5,    3},
     {12, 20,     2, 10,   3, 4,  0, 0,  2,     0,   5.0, 9.0,   10,   4},
     {16, 26,     4, 12,   3, 5,  1, 2,  2,     1,   9.0, 13.0,  15,   5},
-    {22, 32,     6, 16,   4, 6,  2, 2,  2,     1,   13.0, 17.0, 20,   6},
+    {22, 32,     6, 16,   4, 6,  2, 2,  3,     1,   13.0, 17.0, 20,   6},
     {30, 42,     10, 26,  5, 7,  3, 3,  3,     2,   17.0, 22.0, 26,   7},
-    {38, 52,     10, 30,  6, 8,  3, 3,  3,     2,   22.0, 28.0, 36,   8},
-    {50, 66,     12, 40,  7, 9,  3, 3,  3,     3,   28.0, 36.0, 48,   9},
-    {72, 92,     16, 60,  9, 9,  3, 3,  4,     4,   38.0, 56.0, 70,   9},
+    {38, 52,     10, 30,  6, 8,  3, 3,  4,     2,   22.0, 28.0, 36,   8},
+    {50, 66,     12, 40,  8, 9,  3, 3,  5,     4,   28.0, 36.0, 48,   9},
+    {72, 92,     16, 60,  9, 9,  3, 3,  6,     4,   38.0, 56.0, 70,   9},
 };
 
 int below(std::mt19937& rng, int n) { return n > 0 ? static_cast<int>(rng() % static_cast<unsigned>(n)) : 0; }
@@ -86,7 +86,7 @@ double quality(const level_report& r) {
   double moves = std::max<size_t>(1, r.solution.size());
   double choices = r.choices / moves;
   double traps = r.choices ? static_cast<double>(r.traps) / r.choices : 0.0;
-  return choices + traps + (r.first_traps > 0 ? 0.3 : 0.0);
+  return choices + traps + (r.first_traps > 0 ? 0.6 : 0.0);
 }
 
 // Moves the level's cells to the middle of the board (the rules do not care where they lie).
