@@ -168,6 +168,11 @@ TEST(Rules, BoardEdgesAreRefused) {
   EXPECT_EQ(check_step(*b, -1, 0, DIR_LEFT, 1), 0);
   EXPECT_EQ(check_step(*b, 0, -1, DIR_UP, 1), 0);
   EXPECT_EQ(b->undo_count, 0);
+  // A check without a direction takes the cell left as empty; undoing its entry changes no cell.
+  EXPECT_EQ(check_step(*b, 1, 0, DIR_NONE, 1), 1);
+  undo_step(*b);
+  EXPECT_EQ(b->board[1][0], 5);
+  EXPECT_EQ(b->board[0][0], 5);
 }
 
 TEST(Rules, GoalNeedsAllButTwoCellsGone) {

@@ -58,10 +58,10 @@ int usage() {
 
 int check(const raw_levels& set, bool quick) {
   int failed = 0;
-  if (set.size != FILE_BYTES) {
+  bool bad_size = set.size != FILE_BYTES;
+  if (bad_size) {
     if (set.size > FILE_BYTES) std::printf("file has more than %d bytes\n", FILE_BYTES);
     else std::printf("file has %ld bytes, not %d\n", set.size, FILE_BYTES);
-    failed++;
   }
   check_options options;
   options.figures = !quick;
@@ -83,8 +83,8 @@ int check(const raw_levels& set, bool quick) {
     std::fflush(stdout);
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  std::printf("\n%d of %d levels fail; %.2f s\n", failed > LEVEL_COUNT ? LEVEL_COUNT : failed, LEVEL_COUNT, seconds);
-  return failed ? 1 : 0;
+  std::printf("\n%d of %d levels fail; %.2f s\n", failed, LEVEL_COUNT, seconds);
+  return failed || bad_size ? 1 : 0;
 }
 
 } // namespace

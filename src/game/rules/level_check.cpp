@@ -67,7 +67,7 @@ double level_difficulty(const fast_board& start, int samples, unsigned seed) {
     }
     chance_sum += std::exp2(log_weight);
   }
-  return -std::log2(chance_sum / samples);
+  return std::max(0.0, -std::log2(chance_sum / samples)); // a level with no wrong move: 0, not -0
 }
 
 bool replay_solution(const int cells[BOARD_SIZE][BOARD_SIZE], const std::string& moves,

@@ -189,6 +189,8 @@ int check_step(board_state& b, int x, int y, int dir, int record) {
     e.code = left;
     e.x = sx;
     e.y = sy;
+    // Without a direction there is no cell left: its undo must not write a hole over (x, y).
+    if (!valid_dir(dir)) e.x = e.y = -1;
     e.marker_x = static_cast<int>(b.marker_x);
     e.marker_y = static_cast<int>(b.marker_y);
     e.entered_code = CELL_EMPTY;

@@ -25,14 +25,23 @@ int arrow_of(int dir) {
 }
 
 // Neighbour of cell i going dir, or -1 off the board.
-int neighbour(int i, int dir) {
-  int x = i / BOARD_SIZE, y = i % BOARD_SIZE, dx, dy;
-  dir_delta(dir, dx, dy);
-  x += dx;
-  y += dy;
-  if (x < 0 || y < 0 || x >= BOARD_SIZE || y >= BOARD_SIZE) return -1;
-  return x * BOARD_SIZE + y;
-}
+struct neighbour_table {
+  int8_t next[CELLS][5];
+  neighbour_table() {
+    for (int i = 0; i < CELLS; i++)
+      for (int dir = 0; dir <= DIR_UP; dir++) {
+        int x = i / BOARD_SIZE, y = i % BOARD_SIZE, dx, dy;
+        dir_delta(dir, dx, dy);
+        x += dx;
+        y += dy;
+        bool off = dir == DIR_NONE || x < 0 || y < 0 || x >= BOARD_SIZE || y >= BOARD_SIZE;
+        next[i][dir] = static_cast<int8_t>(off ? -1 : x * BOARD_SIZE + y);
+      }
+  }
+};
+const neighbour_table NEIGHBOURS;
+
+int neighbour(int i, int dir) { return dir >= DIR_NONE && dir <= DIR_UP ? NEIGHBOURS.next[i][dir] : -1; }
 
 // First cell, in the order jump_to_partner scans (columns, then rows), holding code.
 int find_code(const fast_board& f, int code) {
@@ -692,7 +701,7 @@ const zobrist& keys() {
 // Boards known to be lost, by two independent 64-bit hashes (the second one checks the first).
 class lost_table {
 public:
-  lost_table() : slots(1 << 16) {}
+  lost_table() : slots(1 << 8) {} // most boards are decided at once: start small
   bool contains(uint64_t a, uint64_t b) const {
     size_t mask = slots.size() - 1;
     for (size_t i = a & mask;; i = (i + 1) & mask) {
