@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Writes the scripts of the recorded replays (events and check frames, no checksums yet).
 
-    tests/replays/make_scripts.py OUT_DIR
+    tests/replays/make_scripts.py OUT_DIR LEVELTOOL
     build/tests/kelvaro_replay record OUT_DIR/NAME.replay tests/replays/NAME.replay
 
 The moves come from the shipped levels' solutions (leveltool solve) or, for the stuck play, a
 careless first move. Frames are main-loop passes from 0.
 """
 import os
+import subprocess
 import sys
 
 KEYS = {"R": 275, "L": 276, "D": 274, "U": 273, "enter": 13, "space": 32, "u": 117, "q": 113}
@@ -50,22 +51,29 @@ def into_level(s, resume=False):
     s.wait(50)          # backdrop and board come in
 
 
+def solution(leveltool, level):
+    here = os.path.dirname(os.path.abspath(__file__))
+    levels = os.path.join(here, "..", "..", "media", "level.txt")
+    return subprocess.run([leveltool, "solve", levels, str(level)], capture_output=True,
+                          text=True, check=True).stdout.split()[0]
+
+
 def main():
-    out = sys.argv[1]
+    out, leveltool = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
     scripts = {}
 
     s = Script("level 1 solved by keys, then level 2's title")
     into_level(s)
-    for m in "RRLDR":
+    for m in solution(leveltool, 1):
         s.press(m, gap=10)
     s.wait(60)
     scripts["solved-level"] = s
 
-    s = Script("level 1: a careless first move leaves the marker stuck; a key tries again",
-               media="console")
-    into_level(s)
-    for m in "LURRD":
+    s = Script("level 2: careless moves leave the marker stuck; a key tries again",
+               media="console", cont="2")
+    into_level(s, resume=True)
+    for m in "URD":
         s.press(m, gap=10)
     s.wait(20)          # the "bad" picture fades in
     s.press("space")    # any key: the same level from its title
@@ -74,11 +82,12 @@ def main():
 
     s = Script("level 2: steps taken back with undo and taken again", cont="2")
     into_level(s, resume=True)
-    for m in "RULL":
+    moves = solution(leveltool, 2)
+    for m in moves[:3]:
         s.press(m, gap=10)
     for _ in range(3):
         s.press("u", gap=6)
-    for m in "ULLRLDURU":
+    for m in moves:
         s.press(m, gap=10)
     s.wait(40)
     scripts["undo-heavy"] = s
