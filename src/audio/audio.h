@@ -48,3 +48,5 @@ void switch_music(const char* file_name);
 // Opens and closes the audio device; closing happens at most as often as opening did.
 void audio_open();
 void audio_close();
+// Whether the device is open now (false before audio_open, after audio_close, or when it failed).
+bool audio_is_open();

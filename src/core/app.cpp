@@ -132,6 +132,11 @@ void app_shutdown() {
   for (sprite* p : pictures) p->Free();
   clear_bursts();
   display_close();
+  // Leave the plain data as a fresh process has it, so that a test can start the game again.
   state.clear();
   phase.clear();
+  std::memset(static_cast<void*>(&input), 0, sizeof input);
+  set_volumes(0, 0);
+  running = 0;
+  suspended = 0;
 }

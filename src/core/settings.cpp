@@ -38,16 +38,26 @@ void read_config() {
     if (!scan.read_int(*field)) break;
   }
   // A scale or size the display cannot use would divide by zero or ask for an impossible mode.
+  // Whatever is put right is told in one line.
+  std::string wrong;
+  char part[96];
   if (scale < 1 || scale > 16) {
-    std::fprintf(stderr, "%s: scale %d is unusable, using 1\n", file_path.c_str(), scale);
+    std::snprintf(part, sizeof part, "scale %d", scale);
+    wrong += part;
     scale = 1;
   }
   if (cfg_width < 1 || cfg_width > 8192 || cfg_height < 1 || cfg_height > 8192) {
-    std::fprintf(stderr, "%s: screen size %dx%d is unusable, using 320x240\n", file_path.c_str(),
-                 cfg_width, cfg_height);
+    std::snprintf(part, sizeof part, "%sscreen size %dx%d", wrong.empty() ? "" : " and ", cfg_width,
+                  cfg_height);
+    wrong += part;
+    // The console's screen takes the console's layout: a larger scale would lay it out off screen.
+    scale = 1;
     cfg_width = 320;
     cfg_height = 240;
   }
+  if (!wrong.empty())
+    std::fprintf(stderr, "%s: %s unusable, playing at scale %d, %dx%d\n", file_path.c_str(),
+                 wrong.c_str(), scale, cfg_width, cfg_height);
 }
 
 void read_options() {

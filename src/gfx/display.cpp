@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "audio/audio.h"
+#include "gfx/fast_blit.h"
 
 SDL_Surface* screen;
 SDL_Surface* screen2[3];
@@ -89,12 +90,14 @@ void flip() {
 
 void screen_screen2(int n) {
   if (!draw_enabled || !valid_buffer(n)) return;
+  if (copy_same_format(screen, nullptr, screen2[n], 0, 0)) return; // the same pixels, copied faster
   if (SDL_BlitSurface(screen, nullptr, screen2[n], nullptr) < 0)
     std::fprintf(stderr, "Blit error: screen_screen2(int n)\n");
 }
 
 void screen2_screen(int n) {
   if (!draw_enabled || !valid_buffer(n)) return;
+  if (copy_same_format(screen2[n], nullptr, screen, 0, 0)) return;
   if (SDL_BlitSurface(screen2[n], nullptr, screen, nullptr) < 0)
     std::fprintf(stderr, "Blit error: screen2_screen(int n)");
 }
@@ -105,6 +108,7 @@ void screen2_screen(int n, int pos_x, int pos_y) {
   dest.x = static_cast<Sint16>(pos_x);
   dest.y = static_cast<Sint16>(pos_y);
   dest.w = dest.h = 0;
+  if (copy_same_format(screen2[n], nullptr, screen, dest.x, dest.y)) return;
   if (SDL_BlitSurface(screen2[n], nullptr, screen, &dest) < 0)
     std::fprintf(stderr, "Blit error: screen2_screen(int n, int pos_x, int pos_y)");
 }
@@ -120,6 +124,7 @@ void screen2_screen(int n, int pos_x, int pos_y, int x, int y, int x1, int y1) {
   dest.x = static_cast<Sint16>(pos_x);
   dest.y = static_cast<Sint16>(pos_y);
   dest.w = dest.h = 0;
+  if (copy_same_format(screen2[n], &src, screen, dest.x, dest.y)) return;
   if (SDL_BlitSurface(screen2[n], &src, screen, &dest) < 0)
     std::fprintf(stderr,
                  "Blit error: screen2_screen(int n, int pos_x, int pos_y, int x, int y, int x1, int y1)");

@@ -20,4 +20,14 @@ public:
   void set_color(int r, int g, int b);
   void start();
   void maluj();
+
+private:
+  bool position(int& px, int& py) const; // corner of the moving picture; false: not drawn
+  int opacity() const;                   // the new picture's opacity in this step
+  void paint_cross_fade(const char* alpha_message);
+  void paint_slide(bool repaint_old, const char* alpha_message);
+  void paint_zoom();
+  void paint_wipe();
+  void paint_lines();
+  void paint_blinds();
 };

@@ -21,3 +21,14 @@ void credits_frame();
 void draw_credits();
 
 void ending_frame();
+
+// Frames counted by the ending's two holds.
+extern int wait_frames;
+
+// The eight lines of the credits, as the screen prints them.
+extern const char* const credits_lines[8];
+
+// The x of the new-game question's "YES" and the ending's right-hand copy of "end2.jpg" for the
+// layout in use.
+int question_yes_x();
+int ending_right_x();

@@ -22,4 +22,6 @@ public:
   int TextWidth(const char* text);
   void Print(const char* text, int mode, int a, int b);
   bool Contains(int px, int py) const;
+  // The glyph rectangle that character c draws (an empty one when its glyph number has none).
+  const glyph_box& glyph_of(unsigned char c) const;
 };

@@ -4,3 +4,7 @@
 class font;
 
 void print_paragraph(font& f, const char* text, int row_step, int mode, int a, int b);
+
+// The call that prints each line of a paragraph (font::Print); tests put their own in to see
+// the lines.
+extern void (*paragraph_line_printer)(font& f, const char* line, int mode, int a, int b);

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Fuzzes the game's file readers with libFuzzer, one target after the other.
+#   scripts/fuzz.sh [-t SECONDS] [--merge] [TARGET...]
+# -t: time per target (default 60). Targets (default: all): config options saved_game level
+# pack font sprite sound music. Each run starts from the committed corpus in
+# tests/fuzz/corpus/<target>; what it grows is kept in build-fuzz/corpus/<target>, and inputs that
+# crash or allocate too much go to build-fuzz/findings/<target>/. --merge adds the grown inputs
+# that reach new code to the committed corpus.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$top"
+seconds=60
+merge=0
+targets=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -t) seconds="$2"; shift 2 ;;
+    --merge) merge=1; shift ;;
+    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
+    *) targets+=("$1"); shift ;;
+  esac
+done
+[ ${#targets[@]} -eq 0 ] && targets=(config options saved_game level pack font sprite sound music)
+
+bash scripts/setup.sh
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKELVARO_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j2 --target fuzz_all >/dev/null
+
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+summary=()
+failed=0
+for t in "${targets[@]}"; do
+  program="build-fuzz/tests/fuzz/fuzz_$t"
+  [ -x "$program" ] || { echo "No fuzz target '$t'" >&2; exit 1; }
+  work="build-fuzz/corpus/$t"
+  findings="build-fuzz/findings/$t"
+  mkdir -p "$work" "$findings"
+  log="build-fuzz/fuzz_$t.log"
+  echo "== $t: $seconds s" >&2
+  status=0
+  stamp="build-fuzz/.start_$t"
+  touch "$stamp"
+  # The readers' own one-line messages on stderr would drown the fuzzer's report: close it.
+  # Pictures, samples and tracks are larger than the text files (the marker sheet is 47 KB).
+  max_len=16384
+  case "$t" in sprite|sound|music) max_len=65536 ;; esac
+  "$program" "$work" "tests/fuzz/corpus/$t" -max_total_time="$seconds" -max_len="$max_len" \
+    -rss_limit_mb=2048 -malloc_limit_mb=512 -close_fd_mask=2 -print_final_stats=1 \
+    -artifact_prefix="$findings/" >"$log" 2>&1 || status=$?
+  runs=$(grep -o 'Done [0-9]* runs' "$log" | grep -o '[0-9]*' || true)
+  [ -z "$runs" ] && runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
+  found=$(find "$findings" -type f -newer "$stamp" | wc -l)
+  summary+=("$t: $seconds s, $runs runs, $found new inputs in $findings, exit $status")
+  [ "$status" -ne 0 ] && failed=1
+  if [ "$merge" = 1 ]; then
+    "$program" -merge=1 "tests/fuzz/corpus/$t" "$work" >>"$log" 2>&1 || true
+  fi
+done
+printf '%s\n' "${summary[@]}"
+exit $failed

@@ -1,0 +1,357 @@
+// Exact fast paths for the transitions' full-screen blends and for converting decoded pictures.
+// The arithmetic is the media layer's own, written out for the one pixel format the display uses:
+// its generic loops look up the format of every pixel (some seventy instructions a pixel).
+#include "gfx/fast_blit.h"
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_rotozoom.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "gfx/display.h"
+
+bool fast_blits = true;
+
+// GCC vectorizes loops only from -O3 on; the row loops below are what these paths are for, so
+// they ask for it themselves (other compilers vectorize at -O2).
+#if defined(__GNUC__) && !defined(__clang__)
+#define VECTORIZED __attribute__((optimize("tree-vectorize")))
+#else
+#define VECTORIZED
+#endif
+
+namespace {
+
+bool is_565(const SDL_PixelFormat* f) {
+  return f && !f->palette && f->BytesPerPixel == 2 && f->Rmask == 0xf800 && f->Gmask == 0x07e0 &&
+         f->Bmask == 0x001f && f->Amask == 0;
+}
+
+bool is_xrgb(const SDL_PixelFormat* f) {
+  return f && !f->palette && f->BytesPerPixel == 4 && f->Rmask == 0xff0000 && f->Gmask == 0xff00 &&
+         f->Bmask == 0xff && f->Amask == 0;
+}
+
+// Locks what must be locked, as the media layer's blit does, and unlocks it at the end.
+class locked {
+public:
+  explicit locked(SDL_Surface* s) : surface(s) {
+    ok = !SDL_MUSTLOCK(s) || SDL_LockSurface(s) == 0;
+    held = ok && SDL_MUSTLOCK(s);
+  }
+  ~locked() {
+    if (held) SDL_UnlockSurface(surface);
+  }
+  locked(const locked&) = delete;
+  locked& operator=(const locked&) = delete;
+  bool ok;
+
+private:
+  SDL_Surface* surface;
+  bool held;
+};
+
+template <class T> T* row(SDL_Surface* s, int y) {
+  return reinterpret_cast<T*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+}
+
+// The media layer's 5-6-5 blend with per-surface alpha spreads the three components over one
+// 32-bit word and blends them at once, with the alpha cut to 5 bits: d += (s - d) * a >> 5 on the
+// whole word. The gaps between the components keep them apart, so that is, for each component,
+// d + floor(a * (s - d) / 32), which is taken here one component at a time in narrow numbers (so
+// the loop vectorizes well). An alpha of 128 is an average of the two pictures instead.
+VECTORIZED void blend_row_565(const Uint16* src, Uint16* dst, int n, unsigned alpha) {
+  if (alpha == 128) {
+    for (int i = 0; i < n; i++) {
+      const Uint32 s = src[i], d = dst[i];
+      dst[i] = static_cast<Uint16>((((s & 0xf7de) + (d & 0xf7de)) >> 1) + (s & d & 0x0821));
+    }
+    return;
+  }
+  const int a = static_cast<int>(alpha >> 3);
+  for (int i = 0; i < n; i++) {
+    const int s = src[i], d = dst[i];
+    const int sr = s >> 11, sg = (s >> 5) & 63, sb = s & 31;
+    const int dr = d >> 11, dg = (d >> 5) & 63, db = d & 31;
+    // >> of a negative number rounds down here, as every compiler the game is built with does.
+    const int r = dr + ((a * (sr - dr)) >> 5);
+    const int g = dg + ((a * (sg - dg)) >> 5);
+    const int b = db + ((a * (sb - db)) >> 5);
+    dst[i] = static_cast<Uint16>((r << 11) | (g << 5) | b);
+  }
+}
+
+// The media layer's general blend, for a 32-bit source over 5-6-5: each component of the
+// destination widened to 8 bits with zeros, d + ((s - d) * alpha + 255) / 256 taken in unsigned
+// arithmetic, then narrowed again. Written here as (s * alpha + d * (256 - alpha) + 255) / 256,
+// the same number without the wrap-round, and never above 65535.
+VECTORIZED void blend_row_xrgb(const Uint32* src, Uint16* dst, int n, unsigned alpha) {
+  const Uint16 a = static_cast<Uint16>(alpha), b = static_cast<Uint16>(256 - alpha);
+  for (int i = 0; i < n; i++) {
+    const Uint32 s = src[i];
+    const Uint16 d = dst[i];
+    const Uint16 sr = (s >> 16) & 0xff, sg = (s >> 8) & 0xff, sb = s & 0xff;
+    const Uint16 dr = (d >> 8) & 0xf8, dg = (d >> 3) & 0xfc, db = (d << 3) & 0xf8;
+    const Uint16 r = static_cast<Uint16>(static_cast<Uint16>(sr * a + dr * b + 255) >> 8);
+    const Uint16 g = static_cast<Uint16>(static_cast<Uint16>(sg * a + dg * b + 255) >> 8);
+    const Uint16 bl = static_cast<Uint16>(static_cast<Uint16>(sb * a + db * b + 255) >> 8);
+    dst[i] = static_cast<Uint16>(((r >> 3) << 11) | ((g >> 2) << 5) | (bl >> 3));
+  }
+}
+
+// The media layer's opaque copy from 32 bits to 5-6-5 keeps the high bits of each component.
+VECTORIZED void copy_row_xrgb(const Uint32* src, Uint16* dst, int n) {
+  for (int i = 0; i < n; i++) {
+    const Uint32 s = src[i];
+    dst[i] = static_cast<Uint16>(((s >> 8) & 0xf800) | ((s >> 5) & 0x07e0) | ((s >> 3) & 0x001f));
+  }
+}
+
+// Each component shifted into place, its low bits zero: the media layer does not widen by
+// repeating the high bits.
+VECTORIZED void convert_row_565(const Uint16* in, Uint32* out, int n) {
+  for (int x = 0; x < n; x++) {
+    const Uint32 p = in[x];
+    out[x] = ((p & 0xf800) << 8) | ((p & 0x07e0) << 5) | ((p & 0x001f) << 3);
+  }
+}
+// The media layer's conversion from 8-8-8 to 5-6-5 keeps the high bits of each component.
+template <int R, int B>
+VECTORIZED void narrow_row_rgb24(const Uint8* __restrict in, Uint16* __restrict out, int n) {
+  for (int x = 0; x < n; x++, in += 3)
+    out[x] = static_cast<Uint16>((in[R] & 0xf8) << 8 | (in[1] & 0xfc) << 3 | in[B] >> 3);
+}
+
+// One row of a zoomed copy: the picked pixels of one row of the picture, widened as above.
+VECTORIZED void zoom_row_565(const Uint16* __restrict in, const int* __restrict pick, Uint32* __restrict out, int n) {
+  for (int x = 0; x < n; x++) {
+    const Uint32 p = in[pick[x]];
+    out[x] = ((p & 0xf800) << 8) | ((p & 0x07e0) << 5) | ((p & 0x001f) << 3);
+  }
+}
+} // namespace
+
+bool draw_onto_565(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
+  if (!fast_blits || !src || !dst) return false;
+  // Only software pictures without a colour key: a hardware one may be drawn by the hardware.
+  if (src->flags & (SDL_SRCCOLORKEY | SDL_RLEACCEL | SDL_HWSURFACE)) return false;
+  const bool wide = is_xrgb(src->format);
+  if (!is_565(dst->format) || !(wide || is_565(src->format))) return false;
+  // The media layer ignores an alpha of 255 on a picture without an alpha channel. An opaque
+  // 5-6-5 copy is a plain copy, which it does well.
+  const bool blend = (src->flags & SDL_SRCALPHA) && src->format->alpha != 255;
+  if (!blend && !wide) return false;
+
+  // SDL_BlitSurface's clipping: the corner is a 16-bit coordinate, the source the whole picture,
+  // the destination's clip rectangle the limit.
+  int dx = static_cast<Sint16>(x), dy = static_cast<Sint16>(y);
+  int sx = 0, sy = 0, w = src->w, h = src->h;
+  const SDL_Rect& clip = dst->clip_rect;
+  int cut = clip.x - dx;
+  if (cut > 0) {
+    w -= cut;
+    dx += cut;
+    sx += cut;
+  }
+  cut = dx + w - clip.x - clip.w;
+  if (cut > 0) w -= cut;
+  cut = clip.y - dy;
+  if (cut > 0) {
+    h -= cut;
+    dy += cut;
+    sy += cut;
+  }
+  cut = dy + h - clip.y - clip.h;
+  if (cut > 0) h -= cut;
+  if (w <= 0 || h <= 0) return true; // nothing lands on the destination
+
+  locked src_lock(src), dst_lock(dst);
+  if (!src_lock.ok || !dst_lock.ok || !src->pixels || !dst->pixels) return false;
+  const unsigned alpha = src->format->alpha;
+  for (int r = 0; r < h; r++) {
+    Uint16* out = row<Uint16>(dst, dy + r) + dx;
+    if (!blend)
+      copy_row_xrgb(row<Uint32>(src, sy + r) + sx, out, w);
+    else if (wide)
+      blend_row_xrgb(row<Uint32>(src, sy + r) + sx, out, w, alpha);
+    else
+      blend_row_565(row<Uint16>(src, sy + r) + sx, out, w, alpha);
+  }
+  return true;
+}
+
+bool copy_same_format(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, int x, int y) {
+  if (!fast_blits || !src || !dst || src == dst) return false;
+  const SDL_PixelFormat *sf = src->format, *df = dst->format;
+  if (!sf || !df || sf->palette || df->palette || sf->BytesPerPixel != df->BytesPerPixel ||
+      sf->Rmask != df->Rmask || sf->Gmask != df->Gmask || sf->Bmask != df->Bmask || sf->Amask != df->Amask)
+    return false;
+  if (src->flags & (SDL_SRCCOLORKEY | SDL_RLEACCEL | SDL_HWSURFACE)) return false;
+  // Surface alpha of 255 on a picture without an alpha channel is an opaque copy to the media
+  // layer too; any other is a blend.
+  if ((src->flags & SDL_SRCALPHA) && (sf->Amask || sf->alpha != 255)) return false;
+
+  // SDL_BlitSurface's clipping, with its 16-bit destination corner.
+  Sint16 dx = static_cast<Sint16>(x), dy = static_cast<Sint16>(y);
+  int sx, sy, w, h;
+  if (srcrect) {
+    sx = srcrect->x;
+    w = srcrect->w;
+    if (sx < 0) {
+      w += sx;
+      dx = static_cast<Sint16>(dx - sx);
+      sx = 0;
+    }
+    if (src->w - sx < w) w = src->w - sx;
+    sy = srcrect->y;
+    h = srcrect->h;
+    if (sy < 0) {
+      h += sy;
+      dy = static_cast<Sint16>(dy - sy);
+      sy = 0;
+    }
+    if (src->h - sy < h) h = src->h - sy;
+  } else {
+    sx = sy = 0;
+    w = src->w;
+    h = src->h;
+  }
+  int ox = dx, oy = dy;
+  const SDL_Rect& clip = dst->clip_rect;
+  int cut = clip.x - ox;
+  if (cut > 0) {
+    w -= cut;
+    ox += cut;
+    sx += cut;
+  }
+  cut = ox + w - clip.x - clip.w;
+  if (cut > 0) w -= cut;
+  cut = clip.y - oy;
+  if (cut > 0) {
+    h -= cut;
+    oy += cut;
+    sy += cut;
+  }
+  cut = oy + h - clip.y - clip.h;
+  if (cut > 0) h -= cut;
+  if (w <= 0 || h <= 0) return true;
+
+  locked src_lock(src), dst_lock(dst);
+  if (!src_lock.ok || !dst_lock.ok || !src->pixels || !dst->pixels) return false;
+  const int bpp = sf->BytesPerPixel;
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(bpp);
+  for (int r = 0; r < h; r++)
+    std::memcpy(row<Uint8>(dst, oy + r) + static_cast<ptrdiff_t>(ox) * bpp,
+                row<Uint8>(src, sy + r) + static_cast<ptrdiff_t>(sx) * bpp, bytes);
+  return true;
+}
+
+bool convert_565_to_xrgb(SDL_Surface* from, SDL_Surface* to) {
+  if (!fast_blits || !from || !to || from->w != to->w || from->h != to->h) return false;
+  if (!is_565(from->format) || !is_xrgb(to->format) || ((from->flags | to->flags) & SDL_HWSURFACE)) return false;
+  locked from_lock(from), to_lock(to);
+  if (!from_lock.ok || !to_lock.ok || !from->pixels || !to->pixels) return false;
+  for (int y = 0; y < from->h; y++) convert_row_565(row<Uint16>(from, y), row<Uint32>(to, y), from->w);
+  return true;
+}
+
+namespace {
+// A 32-bit picture of w x h whose pixels hold their own number, row by row.
+SDL_Surface* numbered(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xff0000, 0xff00, 0xff, 0);
+  if (!s) return nullptr;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) row<Uint32>(s, y)[x] = static_cast<Uint32>(y * w + x);
+  return s;
+}
+
+// The row of numbers and the column of numbers for pictures of one size, kept between steps.
+struct numbers {
+  int w = 0, h = 0;
+  SDL_Surface* across = nullptr; // w x 1
+  SDL_Surface* down = nullptr;   // 1 x h
+  bool ready_for(int pw, int ph) {
+    if (pw != w || ph != h) {
+      if (across) SDL_FreeSurface(across);
+      if (down) SDL_FreeSurface(down);
+      across = numbered(pw, 1);
+      down = numbered(1, ph);
+      w = pw;
+      h = ph;
+    }
+    return across && down;
+  }
+};
+
+// Which column (or row) of the picture each column (or row) of the zoomed copy shows: the
+// numbers zoomSurface puts in its copy of a numbered picture.
+bool read_pick(SDL_Surface* zoomed, bool columns, int limit, std::vector<int>& pick) {
+  if (!zoomed) return false;
+  const int n = columns ? zoomed->w : zoomed->h;
+  pick.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++) {
+    const Uint32 v = columns ? row<Uint32>(zoomed, 0)[i] : row<Uint32>(zoomed, i)[0];
+    if (v >= static_cast<Uint32>(limit)) return false;
+    pick[static_cast<size_t>(i)] = static_cast<int>(v);
+  }
+  return n > 0;
+}
+} // namespace
+
+SDL_Surface* zoom_565_to_xrgb(SDL_Surface* from, double zoom_x, double zoom_y) {
+  if (!fast_blits || !from || !is_565(from->format) || (from->flags & SDL_HWSURFACE)) return nullptr;
+  static numbers numbers_for;
+  if (!numbers_for.ready_for(from->w, from->h)) return nullptr;
+  static std::vector<int> pick_x, pick_y;
+  SDL_Surface* across = zoomSurface(numbers_for.across, zoom_x, zoom_y, SMOOTHING_OFF);
+  SDL_Surface* down = zoomSurface(numbers_for.down, zoom_x, zoom_y, SMOOTHING_OFF);
+  const bool picked = read_pick(across, true, from->w, pick_x) && read_pick(down, false, from->h, pick_y);
+  if (across) SDL_FreeSurface(across);
+  if (down) SDL_FreeSurface(down);
+  if (!picked) return nullptr;
+
+  const int w = static_cast<int>(pick_x.size()), h = static_cast<int>(pick_y.size());
+  SDL_Surface* out = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xff0000, 0xff00, 0xff, 0);
+  if (!out) return nullptr;
+  locked from_lock(from);
+  if (!from_lock.ok || !from->pixels) {
+    SDL_FreeSurface(out);
+    return nullptr;
+  }
+  for (int y = 0; y < h; y++)
+    zoom_row_565(row<Uint16>(from, pick_y[static_cast<size_t>(y)]), pick_x.data(), row<Uint32>(out, y), w);
+  return out;
+}
+
+SDL_Surface* display_format_rgb24(SDL_Surface* picture) {
+  // The bytes of a 24-bit pixel are read as the media layer reads them on a little-endian machine.
+  if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
+  if (!fast_blits || !picture || !screen || !is_565(screen->format)) return nullptr;
+  const SDL_PixelFormat* f = picture->format;
+  if (!f || f->palette || f->BytesPerPixel != 3 || f->Amask != 0 || f->Gmask != 0xff00) return nullptr;
+  if (!((f->Rmask == 0xff && f->Bmask == 0xff0000) || (f->Rmask == 0xff0000 && f->Bmask == 0xff))) return nullptr;
+  // A keyed or translucent picture carries more than its pixels into the copy.
+  if (picture->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA | SDL_RLEACCELOK | SDL_HWSURFACE)) return nullptr;
+  // The copy would be a hardware surface where the display can blit in hardware.
+  const SDL_VideoInfo* info = SDL_GetVideoInfo();
+  if ((screen->flags & SDL_HWSURFACE) && (!info || info->blit_hw)) return nullptr;
+
+  SDL_Surface* out = SDL_CreateRGBSurface(SDL_SWSURFACE, picture->w, picture->h, 16, 0xf800, 0x07e0, 0x001f, 0);
+  if (!out) return nullptr;
+  locked in_lock(picture);
+  if (!in_lock.ok || !picture->pixels) {
+    SDL_FreeSurface(out);
+    return nullptr;
+  }
+  // Red is the first or the third byte of a pixel; green is always the second.
+  const bool red_first = f->Rmask == 0xff;
+  for (int y = 0; y < picture->h; y++) {
+    if (red_first)
+      narrow_row_rgb24<0, 2>(row<const Uint8>(picture, y), row<Uint16>(out, y), picture->w);
+    else
+      narrow_row_rgb24<2, 0>(row<const Uint8>(picture, y), row<Uint16>(out, y), picture->w);
+  }
+  return out;
+}

@@ -1,0 +1,32 @@
+// Exact fast paths for the blits that the transitions repeat over the whole screen in every step,
+// and for converting decoded pictures to the display's format. The media layer does these in
+// generic per-pixel loops; each function here gives the very pixels that the media layer's own
+// blit gives, and returns false (or null) for any surface it does not know, so that the caller
+// takes the media layer's way. tests/unit/test_perf_identity.cpp holds them to that.
+#pragma once
+
+struct SDL_Surface;
+struct SDL_Rect;
+
+// Switched off, every caller takes the media layer's way (the identity test renders both ways).
+extern bool fast_blits;
+
+// SDL_BlitSurface(src, NULL, dst, (x, y)) for src 16-bit 5-6-5 with per-surface alpha, or 32-bit
+// 8-8-8 without an alpha channel, opaque or with per-surface alpha; no colour key; dst 5-6-5.
+bool draw_onto_565(SDL_Surface* src, SDL_Surface* dst, int x, int y);
+
+// SDL_BlitSurface(src, srcrect, dst, (x, y)) between two pictures of one format where it is a
+// plain copy (no colour key, no blend), row by row with the C library's copy, which took a third
+// of the time of the media layer's own copy routine for a full screen.
+bool copy_same_format(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, int x, int y);
+
+// Copies every pixel of a 5-6-5 picture into a 32-bit 8-8-8 picture of the same size.
+bool convert_565_to_xrgb(SDL_Surface* from, SDL_Surface* to);
+
+// The copy that zoomSurface(from widened to 32 bits, zoom_x, zoom_y, SMOOTHING_OFF) makes, made
+// straight from the 5-6-5 picture without the widened one; null when it cannot be made so.
+SDL_Surface* zoom_565_to_xrgb(SDL_Surface* from, double zoom_x, double zoom_y);
+
+// A decoded 24-bit picture in the display's format, as SDL_DisplayFormat makes it; null when the
+// picture or the display is of another kind.
+SDL_Surface* display_format_rgb24(SDL_Surface* picture);

@@ -1,0 +1,7 @@
+# The real game in a real window under Xvfb, from the build and from an installation.
+add_test(NAME window
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/window/window_test.py
+          --game $<TARGET_FILE:kelvaro> --media ${CMAKE_SOURCE_DIR}/media)
+add_test(NAME install_window
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/window/install_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+set_tests_properties(window install_window PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)

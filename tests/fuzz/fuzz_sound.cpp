@@ -1,0 +1,27 @@
+// An effect (zo_1.wav and the like) through the game's sound loader into the mixer on the dummy
+// audio driver: any bytes are refused with a message or become a sample the mixer holds.
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "audio/audio.h"
+#include "fuzz_common.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (SDL_Init(SDL_INIT_AUDIO) < 0) return 0;
+  audio_open();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::put_file("effect.wav", data, size);
+  std::unique_ptr<sound> effect(new sound());
+  effect->Load(fuzz::folder().c_str(), "effect.wav");
+  // A 22050 Hz stereo sample of the device's format: whatever came in is at most what the
+  // slowest accepted rate (1000 a second, 8-bit mono) grows to, with room for rounding.
+  if (effect->chunk) FUZZ_CHECK(effect->chunk->alen <= size * 4 * 23 + 4096);
+  return 0;
+}

@@ -1,0 +1,260 @@
+// The audio module heard through SDL's disk audio driver: effect levels, muting and un-muting
+// without restarts, track switching, missing files, the volume mapping, and the device's lifetime.
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "audio/audio.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "disk_capture.h"
+
+namespace {
+
+disk_capture capture;
+std::string folder; // fixture files, with a trailing slash
+
+// A 16-bit mono WAV at 22050 Hz: a tone of the given amplitude and pitch for tone_s seconds,
+// then silence_s seconds of silence.
+void write_wav(const std::string& name, int amplitude, double tone_s, double silence_s,
+               double hz = 441.0) {
+  const int rate = 22050;
+  size_t tone = static_cast<size_t>(tone_s * rate), total = tone + static_cast<size_t>(silence_s * rate);
+  std::vector<int16_t> pcm(total, 0);
+  for (size_t i = 0; i < tone; i++)
+    pcm[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * hz * i / rate)));
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  uint32_t bytes = static_cast<uint32_t>(pcm.size() * 2);
+  std::string out = "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
+                    u32(rate * 2) + u16(2) + u16(16) + "data" + u32(bytes);
+  out.append(reinterpret_cast<const char*>(pcm.data()), bytes);
+  std::FILE* f = std::fopen((folder + name).c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(out.data(), 1, out.size(), f);
+  std::fclose(f);
+}
+
+// The output from now on, over the given seconds.
+std::vector<int16_t> heard_after_action(double seconds) {
+  capture.skip(disk_capture::stale_frames);
+  std::vector<int16_t> heard = capture.read(static_cast<size_t>(seconds * 22050));
+  EXPECT_EQ(heard.size(), static_cast<size_t>(seconds * 22050) * 2) << "the driver stopped writing";
+  return heard;
+}
+int peak_after_action(double seconds) { return peak_of(heard_after_action(seconds)); }
+
+double rms_of(const std::vector<int16_t>& samples) {
+  double sum = 0;
+  for (int16_t s : samples) sum += static_cast<double>(s) * s;
+  return samples.empty() ? 0 : std::sqrt(sum / samples.size());
+}
+
+// What fn writes to the standard error stream. (Not gtest's CaptureStderr: its flush of every
+// open stream would wait on the driver's stream while the pipe is full.)
+template <class Fn> std::string stderr_of(Fn fn) {
+  std::string path = folder + "stderr.txt";
+  std::fflush(stderr);
+  int saved = dup(2);
+  std::FILE* f = std::fopen(path.c_str(), "w+");
+  dup2(fileno(f), 2);
+  fn();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::string text;
+  std::rewind(f);
+  for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+  std::fclose(f);
+  unlink(path.c_str());
+  return text;
+}
+
+void silence_everything() {
+  Mix_HaltChannel(-1);
+  tune.Halt();
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(capture.prepare());
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    audio_open();
+    ASSERT_TRUE(audio_is_open());
+    char tmpl[] = "/tmp/kelvaro_audio_files_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    folder = std::string(tmpl) + "/";
+    std::snprintf(data_dir, sizeof data_dir, "%s", folder.c_str());
+    write_wav("tone.wav", 16000, 2.0, 0.0);
+    write_wav("marker.wav", 16000, 0.4, 6.0); // a tone at its start, then a long silence
+    write_wav("quiet.wav", 0, 0.0, 6.0);
+    write_wav("high.wav", 16000, 2.0, 0.0, 2205.0);
+  }
+  static void TearDownTestSuite() {
+    tune.Free();
+    for (sound& s : sfx) s.Free();
+    capture.finish();
+    audio_close();
+    SDL_Quit();
+    for (const char* f : {"tone.wav", "marker.wav", "quiet.wav", "high.wav"}) unlink((folder + f).c_str());
+    rmdir(folder.c_str());
+  }
+  void TearDown() override {
+    silence_everything();
+    tune.Free();
+    tune.name.clear();
+  }
+};
+
+TEST_F(AudioTest, EffectLoudnessFollowsTheEffectsLevel) {
+  sound effect;
+  effect.Load(data_dir, "tone.wav");
+  ASSERT_NE(effect.chunk, nullptr);
+  struct Case { int level, low, high; };
+  // The tone peaks at 16000; the mixer scales it by level / 128.
+  for (Case c : {Case{0, 0, 0}, Case{128, 15000, 16100}, Case{64, 7400, 8100}, Case{0, 0, 0}}) {
+    set_volumes(128, c.level); // a music level must not leak into the effects channels
+    apply_volumes();
+    effect.Play(1, 0);
+    int peak = peak_after_action(0.3);
+    EXPECT_GE(peak, c.low) << "effects level " << c.level;
+    EXPECT_LE(peak, c.high) << "effects level " << c.level;
+    EXPECT_EQ(Mix_Playing(1), 1) << "the effect plays at every level, silence included";
+    silence_everything();
+  }
+}
+
+TEST_F(AudioTest, SwitchingSoundOnNeedsNoRestart) {
+  // Sound off at start-up: the music starts and an effect loops, both at level 0.
+  set_volumes(0, 0);
+  apply_volumes();
+  tune.Load(data_dir, "tone.wav");
+  ASSERT_NE(tune.track, nullptr);
+  tune.Play();
+  sfx[2].Load(data_dir, "high.wav");
+  sfx[2].Play(2, -1);
+  EXPECT_EQ(peak_after_action(0.3), 0);
+  // Sound on: only the levels change, nothing is started again. The two tones differ in pitch,
+  // so their levels add up in power: music 16000 x 80/128 and the effect 16000 give an RMS of
+  // 13342; either one alone stays below 11400.
+  set_volumes(volume_of(5), volume_of(8));
+  apply_volumes();
+  double rms = rms_of(heard_after_action(0.3));
+  EXPECT_GT(rms, 12500);
+  EXPECT_LT(rms, 14200);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_Playing(2), 1);
+  // And off again, through the levels alone.
+  set_volumes(0, 0);
+  apply_volumes();
+  EXPECT_EQ(peak_after_action(0.3), 0);
+  sfx[2].Free();
+}
+
+TEST_F(AudioTest, SwitchingToTheLoadedTrackDoesNotRestartIt) {
+  set_volumes(128, 128);
+  apply_volumes();
+  switch_music("marker.wav");
+  EXPECT_EQ(tune.name, "marker.wav");
+  capture.skip(disk_capture::stale_frames);
+  EXPECT_GT(peak_of(capture.read(22050 / 2)), 10000) << "the marker tone opens the track";
+  EXPECT_EQ(peak_after_action(0.3), 0) << "past the marker the track is silent";
+  switch_music("marker.wav");
+  EXPECT_EQ(peak_after_action(0.5), 0) << "the same name must not start the track again";
+  switch_music("quiet.wav");
+  EXPECT_EQ(tune.name, "quiet.wav");
+  switch_music("marker.wav");
+  EXPECT_GT(peak_after_action(0.2), 10000) << "another track, then back: starts from the beginning";
+}
+
+TEST_F(AudioTest, MissingTrackKeepsItsNameAndIsNotTriedAgain) {
+  set_volumes(128, 128);
+  switch_music("marker.wav");
+  std::string first = stderr_of([] { switch_music("missing.mod"); });
+  EXPECT_EQ(first.rfind("Couldn't load missing.mod: ", 0), 0u) << first;
+  EXPECT_EQ(first.back(), '\n');
+  EXPECT_EQ(tune.name, "missing.mod");
+  EXPECT_EQ(tune.track, nullptr);
+  EXPECT_EQ(Mix_PlayingMusic(), 0) << "the old track was stopped";
+  std::string second = stderr_of([] {
+    switch_music("missing.mod");
+    tune.Play(); // without a track: nothing to hear, nothing handed to the mixer
+  });
+  EXPECT_EQ(second, "") << "a missing track is not loaded again";
+  EXPECT_EQ(peak_after_action(0.2), 0);
+}
+
+TEST_F(AudioTest, EffectsThatCannotBeLoadedAreReportedAndStaySilent) {
+  struct Case { std::string folder, file, message_start; };
+  std::string long_folder = folder + std::string(254 - folder.size() - 8, 'x') + "/";
+  const Case cases[] = {
+      {folder, "nothing.wav", "Couldn't load nothing.wav: "},
+      {folder, "marker.wav", ""},                           // loads: no message
+      {long_folder, "tone.wav", "Couldn't load tone.wav: "}, // 255 characters: refused
+  };
+  for (const Case& c : cases) {
+    sound effect;
+    std::string message = stderr_of([&] { effect.Load(c.folder.c_str(), c.file.c_str()); });
+    EXPECT_EQ(message.rfind(c.message_start, 0), 0u) << message;
+    EXPECT_EQ(effect.chunk == nullptr, !c.message_start.empty()) << c.file;
+    if (!effect.chunk) {
+      effect.Play(1, 0);
+      EXPECT_EQ(Mix_Playing(1), 0) << "nothing starts without a sample";
+    }
+  }
+  EXPECT_EQ((long_folder + "tone.wav").size(), 255u);
+}
+
+TEST_F(AudioTest, OptionVolumesMapOntoMixerLevels) {
+  struct Case { int music_vol, sfx_vol, music, effects; };
+  for (Case c : {Case{0, 0, 0, 0}, Case{5, 8, 80, 128}, Case{8, 0, 128, 0}, Case{1, 7, 16, 112}}) {
+    set_volumes(volume_of(c.music_vol), volume_of(c.sfx_vol));
+    EXPECT_EQ(music_level, c.music);
+    EXPECT_EQ(effects_level, c.effects);
+    apply_volumes();
+    EXPECT_EQ(Mix_VolumeMusic(-1), c.music);
+    EXPECT_EQ(Mix_Volume(1, -1), c.effects);
+    EXPECT_EQ(Mix_Volume(2, -1), c.effects);
+  }
+}
+
+TEST_F(AudioTest, DeviceClosesOnlyAsOftenAsItOpened) {
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  audio_open(); // already open: not opened a second time
+  EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
+  EXPECT_EQ(frequency, 22050);
+  EXPECT_EQ(format, AUDIO_S16LSB);
+  EXPECT_EQ(channels, 2);
+  {
+    // Objects that outlive the device, as the globals do at process exit.
+    music track;
+    sound effect;
+    track.Load(data_dir, "marker.wav");
+    effect.Load(data_dir, "tone.wav");
+    track.Play();
+    effect.Play(1, 0);
+    capture.finish(); // the driver may then stop writing
+    audio_close();
+    EXPECT_FALSE(audio_is_open());
+    EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    audio_close(); // a second close is ignored
+    SDL_Quit();
+  }
+  // Start again for whatever runs after this test.
+  ASSERT_TRUE(capture.prepare());
+  ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0);
+  audio_open();
+  EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
+  EXPECT_GT(capture.read(1024).size(), 0u);
+}
+
+} // namespace

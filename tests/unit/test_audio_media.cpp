@@ -1,0 +1,96 @@
+// The shipped effects and music, loaded through the game's sound and music classes and heard
+// through SDL's disk audio driver: every file loads, sounds, never clips, and the effects stand
+// out over the music at the default volumes.
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "audio/audio.h"
+#include "core/settings.h"
+#include "disk_capture.h"
+
+namespace {
+
+const std::string media = std::string(KELVARO_SOURCE_DIR) + "/media/";
+const char* const effect_files[] = {"zo_1.wav", "zo_2.wav", "level.wav",
+                                    "level_n.wav", "maybe.wav", "zo_end.wav"};
+const char* const track_files[] = {"intro.mod", "zo_gra.mod", "zo_gra2.mod",
+                                   "zo_gra3.mod", "zo_gra4.mod", "zo_gra5.mod"};
+
+disk_capture capture;
+
+double rms_of(const std::vector<int16_t>& samples) {
+  double sum = 0;
+  for (int16_t s : samples) sum += static_cast<double>(s) * s;
+  return samples.empty() ? 0 : std::sqrt(sum / samples.size());
+}
+
+class AudioMediaTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(capture.prepare());
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    audio_open();
+    ASSERT_TRUE(audio_is_open());
+  }
+  static void TearDownTestSuite() {
+    capture.finish();
+    audio_close();
+    SDL_Quit();
+  }
+};
+
+TEST_F(AudioMediaTest, EveryTrackPlaysWithoutSilenceOrClipping) {
+  // At the highest music level, where clipping would show first.
+  set_volumes(volume_of(8), volume_of(8));
+  for (const char* file : track_files) {
+    music track;
+    track.Load(media.c_str(), file);
+    ASSERT_NE(track.track, nullptr) << file << ": " << SDL_GetError();
+    track.Play();
+    capture.skip(disk_capture::stale_frames);
+    // Songs open quietly; from the fifth second on every one has its full band.
+    std::vector<int16_t> heard = capture.read(22050 * 12);
+    ASSERT_EQ(heard.size(), 22050u * 12 * 2) << file;
+    std::vector<int16_t> later(heard.begin() + 22050 * 2 * 5, heard.end());
+    EXPECT_GT(peak_of(later), 6000) << file;
+    EXPECT_GT(rms_of(later), 1000) << file;
+    EXPECT_LE(longest_full_scale_run(heard), 2u) << file << " clips";
+    EXPECT_LT(peak_of(heard), 30000) << file << " comes close to clipping";
+    track.Halt();
+  }
+}
+
+TEST_F(AudioMediaTest, EveryEffectSoundsCleanlyAndStandsOutOverTheMusic) {
+  // The default volumes: music 5 (80), effects 8 (128).
+  set_volumes(volume_of(5), volume_of(8));
+  apply_volumes();
+  int loudest_music = 0;
+  for (const char* file : track_files) {
+    music track;
+    track.Load(media.c_str(), file);
+    track.Play();
+    capture.skip(disk_capture::stale_frames);
+    loudest_music = std::max(loudest_music, peak_of(capture.read(22050 * 12)));
+    track.Halt();
+  }
+  capture.skip(disk_capture::stale_frames);
+  for (const char* file : effect_files) {
+    sound effect;
+    effect.Load(media.c_str(), file);
+    ASSERT_NE(effect.chunk, nullptr) << file << ": " << SDL_GetError();
+    // Nothing else sounds now, so the effect is heard from its very start.
+    effect.Play(2, 0);
+    std::vector<int16_t> heard = capture.read(22050 * 4);
+    EXPECT_EQ(Mix_Playing(2), 0) << file << " lasts longer than four seconds";
+    EXPECT_GT(peak_of(heard), loudest_music * 3 / 2) << file << " is drowned by the music";
+    EXPECT_LE(longest_full_scale_run(heard), 2u) << file << " clips";
+  }
+}
+
+} // namespace

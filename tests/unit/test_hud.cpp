@@ -1,0 +1,281 @@
+// The in-game controls through the real main loop: the questions, save and quit, sound and
+// volumes, undo, the keys each device's key help names, and the pointer areas of each layout.
+#include "test_play_fixture.h"
+
+#include "audio/audio.h"
+#include "text/font.h"
+
+using namespace play_fixture;
+
+namespace {
+
+const int BUTTON_RIGHT = 6, BUTTON_START = 8, BUTTON_A = 12, BUTTON_B = 13, BUTTON_X = 15,
+          BUTTON_VOL_UP = 16, BUTTON_VOL_DOWN = 17;
+
+void press_button(game_driver& d, int button) {
+  d.button_down(button);
+  d.step();
+  d.button_up(button);
+  d.step();
+}
+
+void press_key(game_driver& d, int sym) {
+  d.key_down(sym);
+  d.step();
+  d.key_up(sym);
+  d.step();
+}
+
+// One step to the right, run to its end: the undo history then holds one entry.
+void step_right(play_game& g) {
+  g.driver.key_press(SDLK_RIGHT);
+  ASSERT_TRUE(g.driver.run_until([] { return game.move_dir == DIR_NONE && game.undo_count == 1; }, 20));
+}
+
+TEST(HudQuestion, RestartQuestionAnsweredNoThenYes) {
+  play_game g;
+  g.start();
+  step_right(g);
+  g.driver.button_down(BUTTON_A);
+  g.driver.step();
+  EXPECT_EQ(phase, "pytanie_are_you_sure_restart");
+  g.driver.button_up(BUTTON_A);
+  g.driver.step();
+  EXPECT_EQ(selection, 0); // YES highlighted: the A press was released, not taken as an answer
+  press_button(g.driver, BUTTON_RIGHT);
+  EXPECT_EQ(selection, 1);
+  g.driver.button_down(BUTTON_A);
+  g.driver.step();
+  EXPECT_EQ(phase, "faza6"); // NO: play resumes with the board as it was
+  EXPECT_EQ(game.undo_count, 1);
+  EXPECT_EQ(g.marker_cell_x(), 1);
+  g.driver.button_up(BUTTON_A);
+  g.driver.step();
+  press_button(g.driver, BUTTON_A);
+  EXPECT_EQ(phase, "pytanie_are_you_sure_restart");
+  g.driver.button_down(BUTTON_A);
+  g.driver.step();
+  EXPECT_EQ(state, "gra"); // YES: the same level from its title
+  EXPECT_EQ(phase, "faza1");
+  EXPECT_EQ(game.undo_count, 0);
+  EXPECT_EQ(g.marker_cell_x(), 0);
+  EXPECT_EQ(game.board[0][0], CELL_START);
+}
+
+TEST(HudQuestion, StepInProgressWaitsThroughTheQuestionAndResumes) {
+  play_game g;
+  g.start();
+  g.driver.key_press(SDLK_RIGHT);
+  g.driver.step(3);
+  press_button(g.driver, BUTTON_A); // the frame of the press still moves the marker
+  float x = game.marker_x;
+  g.driver.step(5);
+  EXPECT_EQ(game.marker_x, x); // no step runs while the question is open
+  press_button(g.driver, BUTTON_RIGHT);
+  press_button(g.driver, BUTTON_A);
+  EXPECT_EQ(phase, "faza6");
+  ASSERT_TRUE(g.driver.run_until([] { return game.move_dir == DIR_NONE; }, 10));
+  EXPECT_EQ(game.marker_x, 24.0f);
+}
+
+TEST(HudQuestion, StartPressedOnceSavesAndQuits) {
+  setup s;
+  s.options = "5 8 0 0 1";
+  play_game g(s);
+  g.start();
+  g.folder.write("opt.tll", "");
+  sfx_vol = 3;
+  g.driver.button_down(BUTTON_START); // held: the question takes it as its answer
+  g.driver.step();
+  EXPECT_EQ(phase, "pytanie_are_you_sure_quit");
+  g.driver.step();
+  EXPECT_EQ(state, "intro");
+  EXPECT_EQ(g.folder.read("opt.tll"), "5 3 0 0 1");
+  EXPECT_EQ(g.folder.read("cont.tll"), ""); // the saved game is not written here
+}
+
+TEST(HudQuestion, YesSitsWhereEachLayoutWantsIt) {
+  struct Case { const char* config; int yes_x; };
+  for (Case c : {Case{"4 1 800 600", 155}, Case{"5 1 480 272", 190}, Case{"3 1 320 240", 114},
+                 Case{"3 2 640 480", 72 * 2}, Case{"2 1 176 220", 82}, Case{"1 1 240 320", 72}}) {
+    setup s;
+    s.config = c.config;
+    s.with_pictures = false;
+    play_game g(s);
+    g.start();
+    press_button(g.driver, BUTTON_A);
+    ASSERT_EQ(phase, "pytanie_are_you_sure_restart");
+    g.driver.step();
+    EXPECT_EQ(font12.x, static_cast<float>(c.yes_x + 64 * scale)) << c.config; // NO follows YES
+    EXPECT_EQ(font12.y, static_cast<float>(146 * scale));
+  }
+}
+
+TEST(HudSound, VolumeButtonsStayWithinZeroToEightAndSwitchSoundOn) {
+  struct Case { const char* options; int button; int music, effects; };
+  const Case cases[] = {
+      {"8 8 0 0 1", BUTTON_VOL_UP, 8, 8},   {"5 7 0 0 1", BUTTON_VOL_UP, 6, 8},
+      {"0 0 0 0 0", BUTTON_VOL_DOWN, 0, 0}, {"3 1 0 0 0", BUTTON_VOL_DOWN, 2, 0},
+      {"2 8 0 0 0", BUTTON_VOL_UP, 3, 8}};
+  for (const Case& c : cases) {
+    setup s;
+    s.options = c.options;
+    s.with_pictures = false;
+    play_game g(s);
+    g.start();
+    press_button(g.driver, c.button);
+    EXPECT_EQ(music_vol, c.music) << c.options;
+    EXPECT_EQ(sfx_vol, c.effects) << c.options;
+    EXPECT_EQ(sound_on, 1) << c.options;
+    EXPECT_EQ(music_level, c.music * 16) << c.options;
+    EXPECT_EQ(effects_level, c.effects * 16) << c.options;
+  }
+}
+
+TEST(HudSound, BTogglesTheSoundAndOnlyTheLevels) {
+  play_game g;
+  g.start();
+  press_button(g.driver, BUTTON_B);
+  EXPECT_EQ(sound_on, 0);
+  EXPECT_EQ(music_level, 0);
+  EXPECT_EQ(effects_level, 0);
+  EXPECT_EQ(music_vol, 5);
+  press_button(g.driver, BUTTON_B);
+  EXPECT_EQ(sound_on, 1);
+  EXPECT_EQ(music_level, 80);
+  EXPECT_EQ(effects_level, 128);
+}
+
+TEST(HudUndo, XUndoesAtRestAndNotDuringAStep) {
+  play_game g;
+  g.start();
+  press_button(g.driver, BUTTON_X); // empty history: nothing
+  EXPECT_EQ(g.marker_cell_x(), 0);
+  step_right(g);
+  g.driver.key_press(SDLK_RIGHT); // the next step starts
+  g.driver.step(2);
+  ASSERT_NE(game.move_dir, DIR_NONE);
+  press_button(g.driver, BUTTON_X);
+  EXPECT_EQ(game.undo_count, 2);
+  ASSERT_TRUE(g.driver.run_until([] { return game.move_dir == DIR_NONE; }, 10));
+  press_button(g.driver, BUTTON_X);
+  press_button(g.driver, BUTTON_X);
+  EXPECT_EQ(game.undo_count, 0);
+  EXPECT_EQ(g.marker_cell_x(), 0);
+  EXPECT_EQ(game.board[1][0], 9);
+  EXPECT_EQ(game.board[2][0], 9);
+}
+
+// What a key did in the game frame.
+enum effect { NOTHING, RESTART_QUESTION, QUIT_QUESTION, UNDONE, SOUND_TOGGLED, MINIMIZED };
+
+effect effect_of_key(const char* config, int sym) {
+  setup s;
+  s.config = config;
+  s.with_pictures = false;
+  play_game g(s);
+  g.start();
+  step_right(g);
+  g.driver.key_down(sym);
+  g.driver.step();
+  if (suspended == 1 && music_level == 0 && sound_on == 1) return MINIMIZED;
+  if (phase == "pytanie_are_you_sure_restart") return RESTART_QUESTION;
+  if (phase == "pytanie_are_you_sure_quit") return QUIT_QUESTION;
+  if (game.undo_count == 0) return UNDONE;
+  if (sound_on == 0) return SOUND_TOGGLED;
+  return NOTHING;
+}
+
+TEST(HudKeys, EachDeviceKeyDoesWhatItsKeyHelpSays) {
+  struct Case { const char* config; int sym; effect expected; };
+  const Case cases[] = {
+      // The desktop: ` minimize, R restart, Q save & quit, U undo.
+      {"4 1 800 600", SDLK_BACKQUOTE, MINIMIZED}, {"4 1 800 600", SDLK_r, RESTART_QUESTION},
+      {"4 1 800 600", SDLK_q, QUIT_QUESTION},     {"4 1 800 600", SDLK_u, UNDONE},
+      // The keypad: 1 restart, 3 save & quit, 7 minimize, 9 sound, 0 undo.
+      {"2 1 176 220", SDLK_1, RESTART_QUESTION},  {"2 1 176 220", SDLK_3, QUIT_QUESTION},
+      {"2 1 176 220", SDLK_7, MINIMIZED},         {"2 1 176 220", SDLK_9, SOUND_TOGGLED},
+      {"2 1 176 220", SDLK_0, UNDONE},            {"2 1 176 220", SDLK_q, NOTHING},
+      // The console keeps its buttons only; a keyboard r still restarts everywhere.
+      {"3 1 320 240", SDLK_q, NOTHING},           {"3 1 320 240", SDLK_u, NOTHING},
+      {"3 1 320 240", SDLK_BACKQUOTE, NOTHING},   {"3 1 320 240", SDLK_1, NOTHING},
+      {"3 1 320 240", SDLK_r, RESTART_QUESTION},  {"4 1 800 600", SDLK_0, NOTHING}};
+  for (const Case& c : cases)
+    EXPECT_EQ(effect_of_key(c.config, c.sym), c.expected) << c.config << " key " << c.sym;
+}
+
+TEST(HudKeys, MinimizedGameComesBackWithItsSound) {
+  setup s;
+  s.config = "4 1 800 600";
+  s.with_pictures = false;
+  play_game g(s);
+  g.start();
+  press_key(g.driver, SDLK_BACKQUOTE);
+  // With the window active again the game resumes and the volumes are restored.
+  EXPECT_EQ(suspended, 0);
+  EXPECT_EQ(music_level, 80);
+  EXPECT_EQ(state, "gra");
+  EXPECT_EQ(phase, "faza6");
+}
+
+// What a tap did in the game frame (fonts with one 5-pixel glyph: "Sound On" is 46 wide).
+effect effect_of_tap(const char* config, int x, int y) {
+  setup s;
+  s.config = config;
+  s.with_pictures = false;
+  play_game g(s);
+  g.start();
+  step_right(g);
+  g.driver.tap(x, y);
+  g.driver.step();
+  if (suspended == 1 && music_level == 0) return MINIMIZED;
+  if (phase == "pytanie_are_you_sure_restart") return RESTART_QUESTION;
+  if (phase == "pytanie_are_you_sure_quit") return QUIT_QUESTION;
+  if (game.undo_count == 0) return UNDONE;
+  if (sound_on == 0) return SOUND_TOGGLED;
+  return NOTHING;
+}
+
+TEST(HudPointer, AreasOfTheDesktopAndPortraitLayouts) {
+  struct Case { const char* config; int x, y; effect expected; };
+  const Case cases[] = {
+      // 800 x 600: restart at (310, 10), save & quit 20 lower, undo at (310, 50), sound at 70.
+      {"4 1 800 600", 320, 15, RESTART_QUESTION}, {"4 1 800 600", 320, 35, QUIT_QUESTION},
+      {"4 1 800 600", 320, 55, UNDONE},           {"4 1 800 600", 320, 75, SOUND_TOGGLED},
+      {"4 1 800 600", 310, 15, NOTHING},          {"4 1 800 600", 400, 15, NOTHING},
+      // The shipped desktop runs at scale 2: everything at twice the place and size.
+      {"4 2 800 600", 630, 30, RESTART_QUESTION}, {"4 2 800 600", 630, 70, QUIT_QUESTION},
+      {"4 2 800 600", 630, 110, UNDONE},          {"4 2 800 600", 700, 150, SOUND_TOGGLED},
+      // 240 x 320: restart and save & quit share (1, 241) and save & quit wins; undo at
+      // (1, 305); the sound text ends at the right edge at 305; "_" ends at 228, "X" at 240.
+      {"1 1 240 320", 10, 245, QUIT_QUESTION},    {"1 1 240 320", 10, 310, UNDONE},
+      {"1 1 240 320", 220, 310, SOUND_TOGGLED},   {"1 1 240 320", 237, 5, QUIT_QUESTION},
+      {"1 1 240 320", 226, 5, MINIMIZED},         {"1 1 240 320", 100, 245, NOTHING}};
+  for (const Case& c : cases)
+    EXPECT_EQ(effect_of_tap(c.config, c.x, c.y), c.expected) << c.config << " at " << c.x << "," << c.y;
+}
+
+TEST(HudPointer, TapsOnYesAndNo) {
+  setup s;
+  s.config = "4 1 800 600";
+  s.with_pictures = false;
+  play_game g(s);
+  g.start();
+  step_right(g);
+  press_button(g.driver, BUTTON_A);
+  ASSERT_EQ(phase, "pytanie_are_you_sure_restart");
+  g.driver.step();
+  // YES at (155, 146), NO 64 further: three glyphs and two glyphs of 6 pixels, 19 high.
+  g.driver.tap(155 + 64 + 5, 146 + 8);
+  g.driver.step();
+  EXPECT_EQ(phase, "faza6");
+  EXPECT_EQ(game.undo_count, 1);
+  g.driver.step(2);
+  press_button(g.driver, BUTTON_A);
+  g.driver.tap(155 + 8, 146 + 8);
+  g.driver.step();
+  EXPECT_EQ(phase, "faza1");
+  EXPECT_EQ(game.undo_count, 0);
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+// The game's own screens on the shipped console set, rendered with the fast drawing paths off and
+// on: the menu's opening, the options, how to play, the credits, a level's title zoom, backdrop
+// zoom, board fade and first steps, and the ending must show the same screen in every frame.
+#include <gtest/gtest.h>
+
+#include <SDL/SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "driver.h"
+#include "game/play.h"
+#include "gfx/display.h"
+#include "gfx/fast_blit.h"
+#include "screens/screens.h"
+
+namespace {
+
+// FNV-1a over the rows of a surface's pixel bytes.
+uint32_t raw_checksum(SDL_Surface* s) {
+  uint32_t hash = 2166136261u;
+  const int bytes = s->w * s->format->BytesPerPixel;
+  for (int y = 0; y < s->h; y++) {
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    for (int i = 0; i < bytes; i++) hash = (hash ^ p[i]) * 16777619u;
+  }
+  return hash;
+}
+
+// The screen after every frame of the menu's opening, the options, how to play, the credits, a
+// level's title zoom, backdrop zoom, board fade and first steps, and the ending.
+std::vector<uint32_t> play_through(bool fast) {
+  fast_blits = fast;
+  kelvaro_test::game_folder folder(kelvaro_test::media_set("console"));
+  folder.write("opt.tll", "5 8 0 0 1");
+  std::string level(100, '\x09');
+  level[0] = 14;
+  level[99] = 15;
+  std::string levels;
+  for (int i = 0; i < 80; i++) levels += level;
+  folder.write("level.txt", levels);
+  kelvaro_test::game_driver d;
+  std::vector<uint32_t> sums;
+  if (d.start(folder.path(), 3) != 0) return sums;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; i++) {
+      d.step();
+      sums.push_back(raw_checksum(screen));
+    }
+  };
+  frames(40);
+  enter_options();
+  frames(40);
+  enter_howtoplay();
+  frames(30);
+  enter_credits();
+  frames(20);
+  current_level = 1;
+  start_level();
+  frames(25);
+  d.key_press(SDLK_SPACE);
+  frames(50);
+  d.key_down(SDLK_RIGHT);
+  frames(30);
+  current_level = 80;
+  enter_ending();
+  frames(40);
+  d.stop();
+  fast_blits = true;
+  return sums;
+}
+
+TEST(FastPathsInTheGame, ShippedScreensLookTheSameWithTheFastPathsOffAndOn) {
+  const std::vector<uint32_t> media_layer = play_through(false);
+  const std::vector<uint32_t> fast = play_through(true);
+  ASSERT_EQ(media_layer.size(), 275u);
+  for (size_t i = 0; i < media_layer.size(); i++) ASSERT_EQ(media_layer[i], fast[i]) << "frame " << i;
+}
+
+} // namespace

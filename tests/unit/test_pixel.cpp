@@ -1,0 +1,113 @@
+// Pixel access: colours in the display's format, locking only where needed, and single pixels
+// written inside the picture only, in the right byte order.
+#include <gtest/gtest.h>
+
+#include <SDL/SDL.h>
+
+#include <vector>
+
+#include "gfx/display.h"
+#include "gfx/pixel.h"
+#include "gfx_fixtures.h"
+
+namespace {
+
+class PixelTest : public ::testing::Test {
+protected:
+  void SetUp() override { gfx_test::open_test_display(); }
+};
+
+SDL_Surface* make_surface(int bits, int w, int h) {
+  SDL_Surface* s = nullptr;
+  switch (bits) {
+  case 8: s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0); break;
+  case 16: s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xf800, 0x07e0, 0x001f, 0); break;
+  case 24: s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xff0000, 0x00ff00, 0x0000ff, 0); break;
+  default: s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xff0000, 0x00ff00, 0x0000ff, 0); break;
+  }
+  // A known pattern in every byte, so that any stray write shows.
+  for (int y = 0; y < h; y++)
+    for (int i = 0; i < s->pitch; i++) static_cast<Uint8*>(s->pixels)[y * s->pitch + i] = 0xaa;
+  return s;
+}
+
+std::vector<Uint8> bytes_of(SDL_Surface* s) {
+  const Uint8* p = static_cast<const Uint8*>(s->pixels);
+  return std::vector<Uint8>(p, p + s->pitch * s->h);
+}
+
+TEST_F(PixelTest, MapColorUsesTheDisplayFormatAndTheLowEightBits) {
+  EXPECT_EQ(map_color(200, 100, 50), SDL_MapRGB(screen->format, 200, 100, 50));
+  EXPECT_EQ(map_color(256 + 200, 512 + 100, -256 + 50), map_color(200, 100, 50));
+  EXPECT_EQ(map_color(255, 255, 255), 0xffffu); // the display is 16 bits
+}
+
+TEST_F(PixelTest, PixelsOutsideThePictureAreSkipped) {
+  for (int bits : {8, 16, 24, 32}) {
+    SCOPED_TRACE(bits);
+    SDL_Surface* s = make_surface(bits, 5, 4);
+    const std::vector<Uint8> before = bytes_of(s);
+    for (auto [x, y] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{5, 0}, std::pair{0, 4}, std::pair{5, 4},
+                        std::pair{-100000, 2}})
+      put_pixel(x, y, 0x123456, s);
+    EXPECT_EQ(bytes_of(s), before);
+    SDL_FreeSurface(s);
+  }
+}
+
+TEST_F(PixelTest, EachDepthWritesExactlyItsBytesLowestFirstFor24Bits) {
+  struct depth_case {
+    int bits;
+    std::vector<Uint8> written; // the bytes of pixel (1, 1) after writing 0x11223344
+  };
+  const Uint16 word = 0x3344;
+  const Uint8* word_bytes = reinterpret_cast<const Uint8*>(&word);
+  const Uint32 whole = 0x11223344;
+  const Uint8* whole_bytes = reinterpret_cast<const Uint8*>(&whole);
+  const depth_case cases[] = {
+      {8, {0x44}},
+      {16, {word_bytes[0], word_bytes[1]}},
+      {24, {0x44, 0x33, 0x22}},
+      {32, {whole_bytes[0], whole_bytes[1], whole_bytes[2], whole_bytes[3]}},
+  };
+  for (const depth_case& c : cases) {
+    SCOPED_TRACE(c.bits);
+    SDL_Surface* s = make_surface(c.bits, 3, 3);
+    std::vector<Uint8> expected = bytes_of(s);
+    const int bpp = s->format->BytesPerPixel;
+    for (int i = 0; i < bpp; i++) expected[s->pitch + bpp + i] = c.written[i];
+    put_pixel(1, 1, 0x11223344, s);
+    EXPECT_EQ(bytes_of(s), expected);
+    SDL_FreeSurface(s);
+  }
+}
+
+TEST_F(PixelTest, SoftwareSurfacesAreNotLocked) {
+  SDL_Surface* s = make_surface(16, 4, 4);
+  ASSERT_FALSE(SDL_MUSTLOCK(s));
+  EXPECT_TRUE(lock_surface(s));
+  EXPECT_EQ(s->locked, 0u); // the media library was not asked
+  unlock_surface(s);
+  EXPECT_EQ(s->locked, 0u);
+  SDL_FreeSurface(s);
+}
+
+TEST_F(PixelTest, SurfacesThatNeedLockingAreLockedAndUnlocked) {
+  SDL_Surface* s = make_surface(16, 4, 4);
+  // Run-length accelerated surfaces need locking before their pixels are touched.
+  SDL_SetColorKey(s, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
+  SDL_Surface* target = make_surface(16, 4, 4);
+  SDL_BlitSurface(s, nullptr, target, nullptr); // encodes the run lengths
+  ASSERT_TRUE(SDL_MUSTLOCK(s));
+  EXPECT_TRUE(lock_surface(s));
+  EXPECT_EQ(s->locked, 1u);
+  put_pixel(2, 3, 0xbeef, s);
+  unlock_surface(s);
+  EXPECT_EQ(s->locked, 0u);
+  EXPECT_EQ(gfx_test::pixel_of(s, 2, 3), 0xbeefu);
+  EXPECT_FALSE(lock_surface(nullptr));
+  SDL_FreeSurface(target);
+  SDL_FreeSurface(s);
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+// config.tll, opt.tll and cont.tll: reading with defaults and partial reads, writing exact bytes,
+// and saving atomically.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "audio/audio.h"
+#include "core/app.h"
+#include "core/atomic_file.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "driver.h"
+#include "game/saved_game.h"
+
+using kelvaro_test::game_folder;
+
+namespace {
+struct FilesTest : ::testing::Test {
+  game_folder folder;
+  void SetUp() override {
+    save_path = data_path = folder.media();
+    current_level = 1;
+  }
+};
+} // namespace
+
+TEST(MediaFolder, OnlyTheBackslashSeparates) {
+  struct Case { const char* argv0; const char* folder; };
+  const Case cases[] = {
+      {"./run", "media/"},
+      {"/usr/games/kelvaro", "media/"},
+      {"C:\\a\\b\\run.exe", "C:\\a\\b\\media/"},
+      {"C:\\games\\p\\", "C:\\games\\p\\media/"},
+      {"", "media/"},
+  };
+  for (Case c : cases) {
+    std::string folder;
+    EXPECT_TRUE(media_folder_from(c.argv0, folder));
+    EXPECT_EQ(folder, c.folder) << c.argv0;
+  }
+}
+
+TEST(MediaFolder, APathThatDoesNotFitIsRefused) {
+  std::string folder;
+  std::string fits(248, 'x');
+  EXPECT_TRUE(media_folder_from(fits + "\\run", folder)); // 249 + "media/" = 255 characters
+  std::string too_long(249, 'x');
+  EXPECT_FALSE(media_folder_from(too_long + "\\run", folder));
+}
+
+TEST_F(FilesTest, ConfigReading) {
+  struct Case {
+    const char* name;
+    const char* bytes; // nullptr: no file
+    int profile, scale_, width, height;
+  };
+  const Case cases[] = {
+      {"missing file plays as the console", nullptr, 3, 1, 320, 240},
+      {"desktop", "4 2 800 600", 4, 2, 800, 600},
+      {"any white space, trailing text ignored", "1\n1\t240   320 junk", 1, 1, 240, 320},
+      {"short file keeps zeros, unusable size replaced", "5 1", 5, 1, 320, 240},
+      {"junk", "\x01\x02zz", 0, 1, 320, 240},
+      {"zero scale would divide by zero", "3 0 320 240", 3, 1, 320, 240},
+      {"huge number stops the read", "99999999999 1 320 240", 0, 1, 320, 240},
+  };
+  for (const Case& c : cases) {
+    device_profile = scale = cfg_width = cfg_height = 0;
+    std::remove((folder.media() + "config.tll").c_str());
+    if (c.bytes) folder.write("config.tll", c.bytes);
+    kelvaro_test::stderr_capture err;
+    read_config();
+    err.text();
+    EXPECT_EQ(device_profile, c.profile) << c.name;
+    EXPECT_EQ(scale, c.scale_) << c.name;
+    EXPECT_EQ(cfg_width, c.width) << c.name;
+    EXPECT_EQ(cfg_height, c.height) << c.name;
+  }
+}
+
+TEST_F(FilesTest, MissingConfigIsReportedInOneLine) {
+  kelvaro_test::stderr_capture err;
+  read_config();
+  std::string text = err.text();
+  EXPECT_NE(text.find("config.tll"), std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+}
+
+TEST_F(FilesTest, OptionsReading) {
+  struct Case {
+    const char* name;
+    const char* bytes; // nullptr: no file
+    int music, sfx, full, fades, sound;
+  };
+  const Case cases[] = {
+      {"missing file gives the defaults", nullptr, 5, 8, 0, 0, 1},
+      {"two numbers", "2 7", 2, 7, 0, 0, 1},
+      {"all five", "1 2 1 1 0", 1, 2, 1, 1, 0},
+      {"out of range kept as read", "12 -3 7 9 5", 12, -3, 7, 9, 5},
+      {"junk after the third", "3 4 1 x 0", 3, 4, 1, 0, 1},
+      {"junk first", "abc", 5, 8, 0, 0, 1},
+      {"empty", "", 5, 8, 0, 0, 1},
+      {"a number longer than an int", "1 123456789012345 1 1 0", 1, 8, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    std::remove((folder.media() + "opt.tll").c_str());
+    if (c.bytes) folder.write("opt.tll", c.bytes);
+    kelvaro_test::stderr_capture err;
+    read_options();
+    err.text();
+    EXPECT_EQ(music_vol, c.music) << c.name;
+    EXPECT_EQ(sfx_vol, c.sfx) << c.name;
+    EXPECT_EQ(fullscreen, c.full) << c.name;
+    EXPECT_EQ(fades_off, c.fades) << c.name;
+    EXPECT_EQ(sound_on, c.sound) << c.name;
+  }
+}
+
+TEST_F(FilesTest, OptionsFolderInPlaceOfTheFileGivesDefaults) {
+  mkdir((folder.media() + "opt.tll").c_str(), 0755);
+  read_options();
+  EXPECT_EQ(music_vol, 5);
+  EXPECT_EQ(sound_on, 1);
+}
+
+TEST_F(FilesTest, DefaultOptionsAreNineBytesAndRoundTrip) {
+  read_options();
+  save_options(1);
+  EXPECT_EQ(folder.read("opt.tll"), "5 8 0 0 1");
+  music_vol = 3, sfx_vol = 0, fullscreen = 1, fades_off = 1, sound_on = 0;
+  save_options(1);
+  EXPECT_EQ(folder.read("opt.tll"), "3 0 1 1 0");
+  read_options();
+  EXPECT_EQ(music_vol, 3);
+  EXPECT_EQ(sfx_vol, 0);
+  EXPECT_EQ(fullscreen, 1);
+  EXPECT_EQ(fades_off, 1);
+  EXPECT_EQ(sound_on, 0);
+}
+
+TEST_F(FilesTest, SaveOptionsWithSoundOff) {
+  struct Case { int keep_sound, sound_after, music_level_after; };
+  for (Case c : {Case{0, 1, 48}, Case{1, 0, 0}}) {
+    music_vol = 3, sfx_vol = 8, fullscreen = 0, fades_off = 0, sound_on = 0;
+    set_volumes(0, 0);
+    save_options(c.keep_sound);
+    // the file keeps the sound setting from before the call either way
+    EXPECT_EQ(folder.read("opt.tll"), "3 8 0 0 0") << c.keep_sound;
+    EXPECT_EQ(sound_on, c.sound_after) << c.keep_sound;
+    EXPECT_EQ(music_level, c.music_level_after) << c.keep_sound;
+  }
+}
+
+TEST_F(FilesTest, VolumeMapping) {
+  struct Case { int level, mixer; };
+  for (Case c : {Case{0, 0}, Case{5, 80}, Case{8, 128}, Case{12, 128}, Case{-3, 0},
+                 Case{2147483647, 128}})
+    EXPECT_EQ(volume_of(c.level), c.mixer) << c.level;
+}
+
+TEST_F(FilesTest, SavedGameReading) {
+  struct Case { const char* name; const char* bytes; int level; };
+  const Case cases[] = {
+      {"missing", nullptr, 1}, {"37", "37", 37}, {"leading space", "  12\n", 12},
+      {"junk", "xyz", 1}, {"zero", "0", 1}, {"81", "81", 1}, {"negative", "-5", 1},
+      {"80", "80", 80}, {"huge", "999999999999999", 1},
+  };
+  for (const Case& c : cases) {
+    current_level = 1;
+    std::remove((folder.media() + "cont.tll").c_str());
+    if (c.bytes) folder.write("cont.tll", c.bytes);
+    read_saved_game();
+    EXPECT_EQ(current_level, c.level) << c.name;
+  }
+}
+
+TEST_F(FilesTest, SavedGameWritesTheBareNumber) {
+  current_level = 13;
+  write_saved_game();
+  EXPECT_EQ(folder.read("cont.tll"), "13");
+  EXPECT_FALSE(folder.exists("cont.tll.tmp"));
+}
+
+TEST_F(FilesTest, AFailedSaveLeavesTheOldFileWhole) {
+  folder.write("cont.tll", "37");
+  // A folder where the temporary file must go makes the write fail before the rename.
+  mkdir((folder.media() + "cont.tll.tmp").c_str(), 0755);
+  current_level = 38;
+  kelvaro_test::stderr_capture err;
+  write_saved_game();
+  EXPECT_NE(err.text().find("cont.tll"), std::string::npos);
+  EXPECT_EQ(folder.read("cont.tll"), "37");
+  EXPECT_FALSE(write_file_atomically(folder.media() + "cont.tll", "99"));
+  EXPECT_EQ(folder.read("cont.tll"), "37");
+}

@@ -1,0 +1,281 @@
+// Sprites: loading from plain files, colour keys, frame choice on a sheet, positions, parts,
+// surface alpha and the messages of failed loads and draws.
+#include <gtest/gtest.h>
+
+#include <SDL/SDL.h>
+
+#include <string>
+
+#include "gfx/display.h"
+#include "gfx/pack.h"
+#include "gfx/sprite.h"
+#include "gfx_fixtures.h"
+
+using gfx_test::display_value;
+using gfx_test::screen_pixel;
+using gfx_test::scratch_dir;
+
+namespace {
+
+const uint32_t background = 0x000000;
+
+// Frame f of the test sheet is filled with this colour (all distinct and exact in 16 bits).
+uint32_t frame_colour(int f) { return (uint32_t(8 * (f + 1)) << 16) | (uint32_t(4 * (f + 3)) << 8) | 0x80; }
+
+class SpriteTest : public ::testing::Test {
+protected:
+  scratch_dir dir;
+  sprite s;
+
+  void SetUp() override {
+    gfx_test::open_test_display();
+    pack.count = 0; // plain files
+    clear();
+  }
+  void TearDown() override { set_drawing(1); }
+  void clear() { gfx_test::fill(screen, background); }
+  const char* folder() const { return dir.path().c_str(); }
+
+  // A sheet of 5 x 2 frames of 24 x 24 pixels, each frame one colour.
+  void load_sheet() {
+    gfx_test::save_bmp24(dir.file("sheet.bmp"), 120, 48, [](int x, int y) { return frame_colour(y / 24 * 5 + x / 24); });
+    ASSERT_EQ(s.Load(folder(), "sheet.bmp", 0, 0), 0);
+    s.frame_w = 24;
+    s.frame_h = 24;
+  }
+
+  // Whether anything but the background is on the screen.
+  bool screen_touched() {
+    for (int y = 0; y < screen_height(); y++)
+      for (int x = 0; x < screen_width(); x++)
+        if (screen_pixel(x, y) != display_value(background)) return true;
+    return false;
+  }
+};
+
+TEST_F(SpriteTest, LoadSetsSizeAndWholePictureFrame) {
+  gfx_test::save_plain_bmp(dir.file("pic.bmp"), 30, 20, 0xff0000);
+  s.x = 7;
+  s.y = 9;
+  ASSERT_EQ(s.Load(folder(), "pic.bmp", 0, 0), 0);
+  EXPECT_EQ(s.w, 30);
+  EXPECT_EQ(s.h, 20);
+  EXPECT_EQ(s.frame_w, 30.0f);
+  EXPECT_EQ(s.frame_h, 20.0f);
+  EXPECT_EQ(s.x, 7.0f); // the position is not touched
+  EXPECT_EQ(s.y, 9.0f);
+  ASSERT_NE(s.surface, nullptr);
+  EXPECT_EQ(s.surface->format->BitsPerPixel, screen->format->BitsPerPixel);
+}
+
+TEST_F(SpriteTest, ChooseBlitTakesFramesRowByRow) {
+  load_sheet();
+  s.x = 100;
+  s.y = 50;
+  s.ChooseBlit(7); // column 2 of row 1: the rectangle at (48, 24)
+  EXPECT_EQ(screen_pixel(100, 50), display_value(frame_colour(7)));
+  EXPECT_EQ(screen_pixel(123, 73), display_value(frame_colour(7)));
+  EXPECT_EQ(screen_pixel(124, 50), display_value(background));
+  EXPECT_EQ(screen_pixel(100, 74), display_value(background));
+}
+
+TEST_F(SpriteTest, ChooseBlitDrawsNothingForNegativeFramesAndFramesPastTheLastRow) {
+  load_sheet();
+  s.x = 10;
+  s.y = 10;
+  for (int frame : {-1, 10, 14, 1000000}) {
+    SCOPED_TRACE(frame);
+    ::testing::internal::CaptureStderr();
+    s.ChooseBlit(frame);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(screen_touched());
+  }
+}
+
+TEST_F(SpriteTest, ChooseBlitWithoutColumnsDrawsNothing) {
+  load_sheet();
+  for (float frame_w : {0.0f, 121.0f, -24.0f}) {
+    SCOPED_TRACE(frame_w);
+    s.frame_w = frame_w;
+    s.ChooseBlit(0);
+    s.ChooseBlit(3);
+    EXPECT_FALSE(screen_touched());
+  }
+  // A sheet whose picture failed to load while its frame size was set afterwards.
+  sprite empty;
+  empty.frame_w = empty.frame_h = 24;
+  empty.ChooseBlit(0);
+  EXPECT_FALSE(screen_touched());
+}
+
+TEST_F(SpriteTest, PositionsAreTruncatedTowardZero) {
+  gfx_test::save_plain_bmp(dir.file("dot.bmp"), 2, 2, 0xf80000);
+  ASSERT_EQ(s.Load(folder(), "dot.bmp", 0, 0), 0);
+  s.x = 10.9f;
+  s.y = 3.7f;
+  s.Blit();
+  EXPECT_EQ(screen_pixel(9, 3), display_value(background));
+  EXPECT_EQ(screen_pixel(10, 3), display_value(0xf80000));
+  EXPECT_EQ(screen_pixel(11, 4), display_value(0xf80000));
+  EXPECT_EQ(screen_pixel(12, 3), display_value(background));
+  clear();
+  s.x = -0.5f;
+  s.y = -0.9f;
+  s.Blit();
+  EXPECT_EQ(screen_pixel(0, 0), display_value(0xf80000));
+  EXPECT_EQ(screen_pixel(1, 1), display_value(0xf80000));
+  EXPECT_EQ(screen_pixel(2, 0), display_value(background));
+}
+
+TEST_F(SpriteTest, ColourKeyOnlyForPalettePictures) {
+  // The same picture twice: a top-left pixel of magenta marks the transparent colour.
+  auto colour = [](int x, int y) -> uint32_t { return (x + y) % 3 == 0 ? 0xf800f8 : 0x00fc00; };
+  gfx_test::save_bmp24(dir.file("true.bmp"), 6, 6, colour);
+  gfx_test::save_bmp8(dir.file("palette.bmp"), 6, 6, {0xf800f8, 0x00fc00}, [&](int x, int y) {
+    return colour(x, y) == 0xf800f8 ? 0 : 1;
+  });
+  ASSERT_EQ(s.Load(folder(), "true.bmp", 1, 0), 0);
+  s.Blit();
+  EXPECT_EQ(screen_pixel(0, 0), display_value(0xf800f8)); // drawn opaque
+  EXPECT_EQ(screen_pixel(1, 0), display_value(0x00fc00));
+  clear();
+  ASSERT_EQ(s.Load(folder(), "palette.bmp", 1, 0), 0);
+  s.Blit();
+  for (int y = 0; y < 6; y++)
+    for (int x = 0; x < 6; x++) EXPECT_EQ(screen_pixel(x, y), display_value(colour(x, y) == 0xf800f8 ? background : 0x00fc00));
+  // Without the flag the palette picture is opaque too.
+  clear();
+  ASSERT_EQ(s.Load(folder(), "palette.bmp", 0, 0), 0);
+  s.Blit();
+  EXPECT_EQ(screen_pixel(0, 0), display_value(0xf800f8));
+}
+
+TEST_F(SpriteTest, KeyIsTheFirstPixelsPaletteIndex) {
+  // Palette index 2 at the top-left corner; index 0 elsewhere must stay visible.
+  gfx_test::save_bmp8(dir.file("keyed.bmp"), 4, 1, {0x0000f8, 0xf80000, 0x00fc00},
+                      [](int x, int) { return x == 0 ? 2 : (x == 1 ? 0 : 2); });
+  ASSERT_EQ(s.Load(folder(), "keyed.bmp", 1, 0), 0);
+  s.Blit();
+  EXPECT_EQ(screen_pixel(0, 0), display_value(background));
+  EXPECT_EQ(screen_pixel(1, 0), display_value(0x0000f8));
+  EXPECT_EQ(screen_pixel(2, 0), display_value(background));
+}
+
+TEST_F(SpriteTest, MissingFileKeepsTheOldPictureAndNamesTheBareFile) {
+  gfx_test::save_plain_bmp(dir.file("old.bmp"), 8, 8, 0x00fc00);
+  ASSERT_EQ(s.Load(folder(), "old.bmp", 0, 0), 0);
+  SDL_Surface* old = s.surface;
+  s.frame_w = 4;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(s.Load(folder(), "missing.bmp", 0, 0), -1);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.rfind("Couldn't load missing.bmp: ", 0), 0u) << err;
+  EXPECT_EQ(err.back(), '\n');
+  EXPECT_EQ(s.surface, old);
+  EXPECT_EQ(s.w, 8);
+  EXPECT_EQ(s.frame_w, 4.0f);
+  s.Blit();
+  EXPECT_EQ(screen_pixel(0, 0), display_value(0x00fc00));
+}
+
+TEST_F(SpriteTest, OverlongPathIsRefused) {
+  const std::string name(300, 'q');
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(s.Load(folder(), name.c_str(), 0, 0), -1);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "Couldn't load " + name + ": path too long\n");
+}
+
+TEST_F(SpriteTest, ReloadResetsTheFrameSize) {
+  load_sheet();
+  gfx_test::save_plain_bmp(dir.file("other.bmp"), 50, 30, 0x0000f8);
+  ASSERT_EQ(s.Load(folder(), "other.bmp", 0, 0), 0);
+  EXPECT_EQ(s.frame_w, 50.0f);
+  EXPECT_EQ(s.frame_h, 30.0f);
+  s.ChooseBlit(0); // one frame: the whole picture
+  EXPECT_EQ(screen_pixel(49, 29), display_value(0x0000f8));
+}
+
+TEST_F(SpriteTest, AlphaIsTakenModulo256) {
+  gfx_test::save_plain_bmp(dir.file("white.bmp"), 4, 4, 0xffffff);
+  ASSERT_EQ(s.Load(folder(), "white.bmp", 0, 0), 0);
+  struct alpha_case {
+    int value;
+    bool visible;
+  };
+  for (alpha_case c : {alpha_case{256, false}, alpha_case{0, false}, alpha_case{512, false},
+                       alpha_case{255, true}, alpha_case{-1, true}}) {
+    SCOPED_TRACE(c.value);
+    clear();
+    s.Alpha(c.value);
+    s.Blit();
+    EXPECT_EQ(screen_pixel(1, 1), display_value(c.visible ? 0xffffff : background));
+  }
+  clear();
+  s.Alpha(128);
+  s.Blit();
+  const uint32_t half = screen_pixel(1, 1);
+  EXPECT_NE(half, display_value(background));
+  EXPECT_NE(half, display_value(0xffffff));
+}
+
+TEST_F(SpriteTest, AlphaWithoutPictureDoesNothing) {
+  ::testing::internal::CaptureStderr();
+  s.Alpha(100);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(s.surface, nullptr);
+}
+
+TEST_F(SpriteTest, BlitPartCopiesTheRectangleAndZeroWidthDrawsNothing) {
+  gfx_test::save_bmp24(dir.file("quarters.bmp"), 20, 20, [](int x, int y) -> uint32_t {
+    return x < 10 ? (y < 10 ? 0xf80000 : 0x00fc00) : (y < 10 ? 0x0000f8 : 0xf8fcf8);
+  });
+  ASSERT_EQ(s.Load(folder(), "quarters.bmp", 0, 0), 0);
+  s.x = 30;
+  s.y = 40;
+  s.BlitPart(0, 0, 0, 10);
+  s.BlitPart(0, 0, 10, 0);
+  EXPECT_FALSE(screen_touched());
+  s.BlitPart(10, 10, 5, 3); // the third and fourth arguments are a size
+  EXPECT_EQ(screen_pixel(30, 40), display_value(0xf8fcf8));
+  EXPECT_EQ(screen_pixel(34, 42), display_value(0xf8fcf8));
+  EXPECT_EQ(screen_pixel(35, 40), display_value(background));
+  EXPECT_EQ(screen_pixel(30, 43), display_value(background));
+}
+
+TEST_F(SpriteTest, DrawingSwitchStopsFramesAndPartsButNotWholePictures) {
+  load_sheet();
+  set_drawing(0);
+  s.ChooseBlit(0);
+  s.BlitPart(0, 0, 24, 24);
+  EXPECT_FALSE(screen_touched());
+  s.Blit();
+  EXPECT_EQ(screen_pixel(0, 0), display_value(frame_colour(0)));
+}
+
+TEST_F(SpriteTest, DrawsWithoutPictureReportTheirBlitErrors) {
+  struct draw_case {
+    void (*draw)(sprite&);
+    const char* message;
+  };
+  const draw_case cases[] = {
+      {[](sprite& e) { e.Blit(); }, "Blit error: sprite::Blit()\n"},
+      {[](sprite& e) { e.BlitPart(0, 0, 4, 4); }, "Blit error: sprite::BlitPart(int x, int y, int x1, int y1)\n"},
+  };
+  for (const draw_case& c : cases) {
+    sprite empty;
+    ::testing::internal::CaptureStderr();
+    c.draw(empty);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
+  }
+}
+
+TEST_F(SpriteTest, FreeReleasesThePicture) {
+  gfx_test::save_plain_bmp(dir.file("pic.bmp"), 3, 3, 0xffffff);
+  ASSERT_EQ(s.Load(folder(), "pic.bmp", 0, 0), 0);
+  s.Free();
+  EXPECT_EQ(s.surface, nullptr);
+  s.Free(); // twice is harmless
+}
+
+} // namespace

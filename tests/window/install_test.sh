@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the game into a temporary prefix and plays it through the installed `kelvaro` command
+# in a real window: the saves must land in the player's own folder, not in the shared media.
+set -euo pipefail
+build="$1"
+source_dir="$2"
+prefix=$(mktemp -d /tmp/kelvaro-prefix-XXXXXX)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+test -x "$prefix/bin/kelvaro"
+test -f "$prefix/share/kelvaro/media-sets/desktop/gfx.pak"
+test -f "$prefix/share/kelvaro/media-sets/console/config.tll"
+test -f "$prefix/share/applications/kelvaro.desktop"
+"$prefix/bin/kelvaro" nowhere 2>/dev/null && { echo "an unknown layout was accepted"; exit 1; }
+exec /usr/bin/python3 "$source_dir/tests/window/window_test.py" --installed "$prefix"

@@ -1,0 +1,232 @@
+#!/usr/bin/env python3
+"""The real game in a real X window (under Xvfb): keys sent with xdotool, screenshots compared.
+
+Checks that the menu appears, that "New game" leads to level 1's title and then to the board,
+that a move changes the picture, that the options' Exit writes opt.tll, and that the menu's Exit
+ends the process with status 0. With --installed PREFIX it runs the installed `kelvaro` command
+instead and checks that the saves land in the player's own folder, not in the shared media.
+Waits are polls with deadlines on what the screen or the files show, never fixed sleeps.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image, ImageChops
+
+DEADLINE = 30.0  # seconds for any one thing to happen
+
+
+class Fail(Exception):
+    pass
+
+
+def run(cmd, env, check=True):
+    return subprocess.run(cmd, env=env, check=check, capture_output=True, text=True)
+
+
+def start_xvfb(env):
+    for number in range(91, 191):
+        lock = f"/tmp/.X{number}-lock"
+        if os.path.exists(lock):
+            try:  # a lock left by a server that is gone can be taken over
+                pid = int(open(lock).read().strip())
+                os.kill(pid, 0)
+                continue
+            except (ValueError, ProcessLookupError):
+                for stale in (lock, f"/tmp/.X11-unix/X{number}"):
+                    try:
+                        os.remove(stale)
+                    except OSError:
+                        pass
+            except PermissionError:
+                continue
+        proc = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        env["DISPLAY"] = f":{number}"
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            if run(["xdpyinfo"], env, check=False).returncode == 0:
+                return proc
+            if proc.poll() is not None:
+                break
+            time.sleep(0.05)
+        proc.kill()
+    raise Fail("Xvfb did not start")
+
+
+def screenshot(env, path):
+    run(["import", "-window", "root", path], env)
+    return Image.open(path).convert("RGB")
+
+
+class Game:
+    def __init__(self, env, cmd, cwd, shots):
+        self.env, self.shots = env, shots
+        self.proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.window = None
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end and self.window is None:
+            r = run(["xdotool", "search", "--name", "^Kelvaro$"], env, check=False)
+            if r.returncode == 0 and r.stdout.split():
+                self.window = r.stdout.split()[0]
+            elif self.proc.poll() is not None:
+                raise Fail(f"the game ended at start: {self.proc.stderr.read().decode()}")
+            else:
+                time.sleep(0.05)
+        if self.window is None:
+            raise Fail("no window titled Kelvaro")
+        self.count = 0
+
+    def shot(self, name):
+        self.count += 1
+        return screenshot(self.env, os.path.join(self.shots, f"{self.count:02d}-{name}.png"))
+
+    def key(self, name):
+        run(["xdotool", "key", "--window", self.window, name], self.env)
+        time.sleep(0.15)  # one event per frame: let the key's press and release be read
+
+    def settle(self, name, minimum_changes=0):
+        """Waits until the picture stops changing; returns the still picture."""
+        last = self.shot(name)
+        end = time.monotonic() + DEADLINE
+        still = 0
+        while time.monotonic() < end:
+            time.sleep(0.25)
+            now = self.shot(name)
+            if ImageChops.difference(now, last).getbbox() is None:
+                still += 1
+                if still >= 2:
+                    return now
+            else:
+                still = 0
+            last = now
+        raise Fail(f"the picture never settled ({name})")
+
+
+def busy(img, box):
+    """How many distinct colours a region shows: text and pictures show many, an empty screen one."""
+    return len(set(img.crop(box).getdata()))
+
+
+def wait_for(pred, what):
+    end = time.monotonic() + DEADLINE
+    while time.monotonic() < end:
+        if pred():
+            return
+        time.sleep(0.1)
+    raise Fail(f"timed out waiting for {what}")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--game", help="the kelvaro executable")
+    ap.add_argument("--media", help="a media folder to copy")
+    ap.add_argument("--installed", help="an install prefix holding bin/kelvaro")
+    ap.add_argument("--shots", default=None, help="keep screenshots here")
+    args = ap.parse_args()
+    for tool in ("Xvfb", "xdotool", "import", "xdpyinfo"):
+        if shutil.which(tool) is None:
+            print(f"SKIP: {tool} is not installed")
+            return 0
+    work = tempfile.mkdtemp(prefix="kelvaro-window-")
+    shots = args.shots or os.path.join(work, "shots")
+    os.makedirs(shots, exist_ok=True)
+    env = dict(os.environ)
+    env.pop("SDL_VIDEODRIVER", None)
+    env["SDL_AUDIODRIVER"] = "dummy"
+    xvfb = start_xvfb(env)
+    try:
+        if args.installed:
+            env["HOME"] = os.path.join(work, "home")
+            env.pop("XDG_DATA_HOME", None)
+            os.makedirs(env["HOME"])
+            cmd, cwd = [os.path.join(args.installed, "bin", "kelvaro")], work
+            saves = os.path.join(env["HOME"], ".local/share/kelvaro/desktop/media")
+        else:
+            shutil.copytree(args.media, os.path.join(work, "media"))
+            for name in ("opt.tll", "cont.tll"):
+                if os.path.exists(os.path.join(work, "media", name)):
+                    os.remove(os.path.join(work, "media", name))
+            cmd, cwd = [args.game], work
+            saves = os.path.join(work, "media")
+        game = Game(env, cmd, cwd, shots)
+        # The window may stay black while the game loads: wait for a picture, then for the
+        # menu's transitions to end.
+        wait_for(lambda: busy(game.shot("start"), (0, 0, 800, 600)) >= 50, "the first picture")
+        menu = game.settle("menu")
+        if busy(menu, (0, 0, 800, 600)) < 50:
+            raise Fail("the menu does not show")
+        # New game (level 1, no saved game: no question) -> the level's title.
+        game.key("Return")
+        title = game.shot("title")
+        wait_for(lambda: ImageChops.difference(game.shot("title"), menu).getbbox() is not None, "the title")
+        game.key("space")  # any key cuts the title short
+        board = game.settle("board")
+        if ImageChops.difference(board, menu).getbbox() is None:
+            raise Fail("the board never appeared")
+        # A move: one of the four directions is possible from the start.
+        moved = False
+        for key in ("Right", "Down", "Left", "Up"):
+            game.key(key)
+            after = game.settle("move")
+            if ImageChops.difference(after, board).getbbox() is not None:
+                moved = True
+                break
+        if not moved:
+            raise Fail("no move changed the picture")
+        # Save and quit (q on the desktop), confirmed with Return -> the menu.
+        game.key("q")
+        game.settle("question")
+        game.key("Return")
+        game.settle("menu-again")
+        # Options: Down three times, Return; then Down three times to Exit, Return.
+        for _ in range(3):
+            game.key("Down")
+        game.key("Return")
+        game.settle("options")
+        opt = os.path.join(saves, "opt.tll")
+        if os.path.exists(opt):
+            os.remove(opt)
+        for _ in range(3):
+            game.key("Down")
+        game.key("Return")
+        wait_for(lambda: os.path.exists(opt), "opt.tll")
+        game.settle("menu-after-options")
+        # Exit: the last of six items.
+        for _ in range(5):
+            game.key("Down")
+        game.key("Return")
+        try:
+            code = game.proc.wait(timeout=DEADLINE)
+        except subprocess.TimeoutExpired:
+            game.proc.kill()
+            raise Fail("Exit did not end the game")
+        if code != 0:
+            raise Fail(f"the game ended with status {code}")
+        if args.installed:
+            share = os.path.join(args.installed, "share/kelvaro/media-sets/desktop")
+            if os.path.exists(os.path.join(share, "opt.tll")):
+                raise Fail("the options were written into the shared media")
+            if not os.path.exists(os.path.join(saves, "opt.tll")):
+                raise Fail("the options are not in the player's folder")
+        print("window test passed")
+        return 0
+    except Fail as e:
+        print(f"FAIL: {e} (screenshots in {shots})")
+        return 1
+    finally:
+        xvfb.terminate()
+        try:
+            xvfb.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+        if not args.shots and not os.environ.get("KELVARO_KEEP"):
+            shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
