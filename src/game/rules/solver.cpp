@@ -1,5 +1,6 @@
-// The puzzle solver: a compact copy of the move rules, a dead-board test and a depth-first
-// search that remembers the boards it has already lost on.
+// The puzzle solver: a compact copy of the move rules, quick tests for lost boards, plans of
+// the remaining steps (a flow over the board's edges, joined into one piece and walked), and a
+// depth-first search around them that remembers the boards it has already lost on.
 #include "game/rules/solver.h"
 
 #include <algorithm>
@@ -92,7 +93,8 @@ bool fast_from_board(fast_board& f, const board_state& b) {
   for (int cx = 0; cx < BOARD_SIZE; cx++)
     for (int cy = 0; cy < BOARD_SIZE; cy++) {
       int code = b.board[cx][cy];
-      // Codes beyond the teleports act as teleports that are nobody's partner but their own.
+      // Codes beyond the teleports act as teleports that are nobody's partner but their own;
+      // the level reader never gives any, and the compact board keeps them up to 127.
       if (code < 0) code = 0;
       if (code > 127) code = 127;
       f.cell[cx * BOARD_SIZE + cy] = static_cast<int8_t>(code);
@@ -187,9 +189,8 @@ bool quick_dead(const fast_board& f, bool& plain) {
     return false;
   }
 
-  // Entries and departures each cell still needs. A teleport is counted as a cell entered once
-  // and left once, which overstates what a pair needs; the tests below only use these figures
-  // where an overstatement cannot throw away a board that can be cleared.
+  // Entries and departures each cell still needs (teleports away from the marker are counted
+  // by pairs below).
   int in_need[CELLS], out_need[CELLS];
   for (int i = 0; i < CELLS; i++) {
     int c = f.cell[i];
@@ -235,18 +236,13 @@ bool quick_dead(const fast_board& f, bool& plain) {
   for (int i = 0; i < CELLS; i++) {
     int c = f.cell[i];
     bool dark = ((i / BOARD_SIZE) + (i % BOARD_SIZE)) % 2 == 1;
-    if (is_teleport(c) && i != pos) {
+    if (is_teleport(c) && i != pos) { // its partner is on the board (see above)
       int p = find_code(f, teleport_partner(c));
-      if (p < 0) { // a teleport without partner is entered and then left from the same cell
-        if (dark) dark_out++;
-        else light_in++;
-        continue;
-      }
       int pair = (c - CELL_TELEPORT_FIRST) % 3;
-      if (c > CELL_TELEPORT_LAST || seen_pair[pair]) continue;
+      if (seen_pair[pair]) continue;
       seen_pair[pair] = true;
       bool partner_dark = ((p / BOARD_SIZE) + (p % BOARD_SIZE)) % 2 == 1;
-      if (p == pos || dark != partner_dark) continue; // p == pos: not possible, partner consumed
+      if (dark != partner_dark) continue;
       if (dark) dark_out++;
       else light_in++;
       continue;
@@ -676,7 +672,7 @@ bool board_is_dead(const fast_board& f) {
 namespace {
 
 struct zobrist {
-  uint64_t cell[CELLS][32][2];
+  uint64_t cell[CELLS][128][2];
   uint64_t pos[CELLS][2];
   zobrist() {
     uint64_t s = 0x9e3779b97f4a7c15ull;
@@ -755,7 +751,7 @@ struct search {
     a = z.pos[f.pos][0];
     b = z.pos[f.pos][1];
     for (int i = 0; i < CELLS; i++) {
-      int c = f.cell[i] & 31;
+      int c = f.cell[i];
       if (c) {
         a ^= z.cell[i][c][0];
         b ^= z.cell[i][c][1];
