@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -24,6 +23,7 @@
 #include "game/game_state.h"
 #include "game/rules/rules.h"
 #include "gfx/display.h"
+#include "stand_in_levels.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KELVARO_ASAN 1
@@ -155,11 +155,11 @@ const std::set<std::string> screens = {"intro", "howtoplay", "options", "credits
 
 TEST(Soak, RandomPlayOverEveryScreenStaysSoundAndDoesNotGrow) {
   const std::string media = kelvaro_test::media_set("desktop");
-  if (!std::filesystem::exists(media + "/level.txt")) GTEST_SKIP() << "no level set is shipped";
   const char* env = std::getenv("KELVARO_SOAK_FRAMES");
   const long frames = env && std::atol(env) > 0 ? std::atol(env) : 3000;
 
   game_folder folder(media);
+  if (!folder.exists("level.txt")) folder.write("level.txt", kelvaro_test::stand_in_levels());
   game_driver d;
   random_player player(20240611);
   long starts = 0, levels_started = 0, fullscreen_toggles = 0;
