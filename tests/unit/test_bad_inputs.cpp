@@ -27,6 +27,7 @@
 #include "game/game_state.h"
 #include "game/rules/rules.h"
 #include "gfx/display.h"
+#include "stand_in_levels.h"
 
 namespace fs = std::filesystem;
 using kelvaro_test::game_driver;
@@ -54,8 +55,11 @@ struct bad_case {
   const char* mention = nullptr;                // what the messages name, when not the file itself
 };
 
+// The shipped file's bytes. Until a level set is shipped, the stand-in set plays its part.
 std::string shipped(const std::string& name) {
-  std::ifstream in(kelvaro_test::media_set("desktop") + "/" + name, std::ios::binary);
+  const std::string path = kelvaro_test::media_set("desktop") + "/" + name;
+  if (name == "level.txt" && !fs::exists(path)) return kelvaro_test::stand_in_levels();
+  std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -446,13 +450,11 @@ TEST_P(BadInput, FallsBackOrSaysSoInOneLineAndThePlayGoesOn) {
   // Without fades the menu and the level come up in a few frames; the opt.tll rows bring
   // their own file, and so take the fades.
   if (std::string(c.file) != "opt.tll") folder.write("opt.tll", "5 8 0 1 1");
-  // The player's own files are not shipped; every other file must be there to be broken, and
-  // the level set to play on.
+  // The player's own files are not shipped; every other file must be there to be broken.
+  if (!folder.exists("level.txt")) folder.write("level.txt", kelvaro_test::stand_in_levels());
   const std::string file = c.file;
-  if (file != "opt.tll" && file != "cont.tll" && !fs::exists(folder.media() + file))
+  if (file != "opt.tll" && file != "cont.tll" && !folder.exists(file))
     GTEST_SKIP() << file << " is not shipped";
-  if (c.outcome != play_outcome::ends && !fs::exists(folder.media() + "level.txt"))
-    GTEST_SKIP() << "no level set is shipped";
   c.breakage(folder);
   if (c.unreadable) {
     int fd = open((folder.media() + c.file).c_str(), O_RDONLY);

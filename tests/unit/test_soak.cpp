@@ -10,12 +10,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/settings.h"
@@ -23,6 +23,7 @@
 #include "game/game_state.h"
 #include "game/rules/rules.h"
 #include "gfx/display.h"
+#include "stand_in_levels.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KELVARO_ASAN 1
@@ -53,6 +54,8 @@ long resident_kb() {
 class random_player {
 public:
   explicit random_player(unsigned seed) : rng(seed) {}
+  // After a new start the player first continues where the saved game says.
+  void started() { target = tours < 5 ? target : 1; }
 
   void act(game_driver& d) {
     if (busy > 0) {
@@ -108,7 +111,7 @@ private:
       // then the items are picked at random: New game, Continue, How to play, Options,
       // Credits, Exit.
       static const int tour[5] = {1, 3, 2, 4, 0};
-      static const int weights[6] = {15, 35, 15, 20, 11, 4};
+      static const int weights[6] = {15, 33, 15, 20, 11, 6};
       target = tours < 5 ? tour[tours++] : std::discrete_distribution<int>(weights, weights + 6)(rng);
     }
     if (selection < target) return press(d, SDLK_DOWN);
@@ -152,17 +155,18 @@ const std::set<std::string> screens = {"intro", "howtoplay", "options", "credits
 
 TEST(Soak, RandomPlayOverEveryScreenStaysSoundAndDoesNotGrow) {
   const std::string media = kelvaro_test::media_set("desktop");
-  if (!std::filesystem::exists(media + "/level.txt")) GTEST_SKIP() << "no level set is shipped";
   const char* env = std::getenv("KELVARO_SOAK_FRAMES");
   const long frames = env && std::atol(env) > 0 ? std::atol(env) : 3000;
 
   game_folder folder(media);
+  if (!folder.exists("level.txt")) folder.write("level.txt", kelvaro_test::stand_in_levels());
   game_driver d;
   random_player player(20240611);
   long starts = 0, levels_started = 0, fullscreen_toggles = 0;
   std::map<std::string, long> frames_in;
   std::set<int> levels_seen;
   long rss_start = 0, rss_peak = 0;
+  std::vector<long> rss_along; // at every eighth of the run
   int last_fullscreen = -1;
   std::string last_phase;
   {
@@ -174,6 +178,7 @@ TEST(Soak, RandomPlayOverEveryScreenStaysSoundAndDoesNotGrow) {
         folder.write("cont.tll", std::to_string(1 + (starts * 37) % 80));
         ASSERT_EQ(d.start(folder.path(), static_cast<unsigned>(starts + 1)), 0);
         starts++;
+        player.started();
         if (starts == 1) {
           d.step(100); // the memory measured is that of the game after its start
           rss_start = resident_kb();
@@ -199,6 +204,7 @@ TEST(Soak, RandomPlayOverEveryScreenStaysSoundAndDoesNotGrow) {
             << "frame " << f << ": marker at " << game.marker_x << ", " << game.marker_y;
       }
       if (f % 1000 == 999) rss_peak = std::max(rss_peak, resident_kb());
+      if ((f + 1) % (frames / 8 > 0 ? frames / 8 : 1) == 0) rss_along.push_back(resident_kb());
     }
   }
   const long rss_end = resident_kb();
@@ -211,6 +217,9 @@ TEST(Soak, RandomPlayOverEveryScreenStaysSoundAndDoesNotGrow) {
   for (const auto& s : frames_in) std::printf("  %-10s %ld frames\n", s.first.c_str(), s.second);
   std::printf("resident memory: %ld KB after start, %ld KB at the end, %ld KB at most\n", rss_start,
               rss_end, rss_peak);
+  std::printf("  along the run (KB):");
+  for (long kb : rss_along) std::printf(" %ld", kb);
+  std::printf("\n");
 
   // Every screen but the ending (which needs level 80 finished) was visited.
   for (const char* s : {"intro", "gra", "options", "howtoplay", "credits"})
