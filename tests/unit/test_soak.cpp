@@ -110,7 +110,7 @@ private:
       // The first visits make a tour of the items, so that even a short run sees every screen;
       // then the items are picked at random: New game, Continue, How to play, Options,
       // Credits, Exit.
-      static const int tour[5] = {1, 3, 2, 4, 0};
+      static const int tour[5] = {3, 2, 4, 1, 0}; // the short screens first, then play
       static const int weights[6] = {15, 33, 15, 20, 11, 6};
       target = tours < 5 ? tour[tours++] : std::discrete_distribution<int>(weights, weights + 6)(rng);
     }
