@@ -49,13 +49,7 @@ void credits_frame() {
     phase = "faza3";
     screen_screen2(0);
     draw_credits();
-    screen_screen2(1);
-    screen2_screen(0);
-    screen_fade.direction = 4;
-    screen_fade.frames = fps / 3;
-    screen_fade.type = 9;
-    screen_fade.distance_1 = 20;
-    screen_fade.start();
+    start_blinds(4, fps / 3, 20);
   } else if (phase == "faza3") {
     if (screen_fade.finished == 1) phase = "faza4";
   } else if (phase == "faza4") {

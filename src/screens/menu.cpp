@@ -22,15 +22,7 @@ const char* const question_lines[7] = {" ", "ARE YOU SURE???", " ", "/",
                                        " ", "Your saved game", "will be lost."};
 
 // Lays the picture now on the screen over the old one with the blinds of the menu pages.
-void start_page_blinds() {
-  screen_screen2(1);
-  screen2_screen(0);
-  screen_fade.direction = 1;
-  screen_fade.frames = fps / 3;
-  screen_fade.type = 9;
-  screen_fade.distance_1 = 50;
-  screen_fade.start();
-}
+void start_page_blinds() { start_blinds(1, fps / 3, 50); }
 
 } // namespace
 

@@ -84,13 +84,7 @@ void options_frame() {
     options_items();
     // A tap kept from the opening can reach "Exit" here; the menu then owns the transition.
     if (state == "options") {
-      screen_screen2(1);
-      screen2_screen(0);
-      screen_fade.direction = 2;
-      screen_fade.frames = fps / 2;
-      screen_fade.type = 9;
-      screen_fade.distance_1 = 20;
-      screen_fade.start();
+      start_blinds(2, fps / 2, 20);
     }
   } else if (phase == "faza3") {
     if (screen_fade.finished == 1) phase = "faza4";
