@@ -29,33 +29,31 @@ def run(cmd, env, check=True):
 
 
 def start_xvfb(env):
-    for number in range(91, 191):
-        lock = f"/tmp/.X{number}-lock"
-        if os.path.exists(lock):
-            try:  # a lock left by a server that is gone can be taken over
-                pid = int(open(lock).read().strip())
-                os.kill(pid, 0)
-                continue
-            except (ValueError, ProcessLookupError):
-                for stale in (lock, f"/tmp/.X11-unix/X{number}"):
-                    try:
-                        os.remove(stale)
-                    except OSError:
-                        pass
-            except PermissionError:
-                continue
-        proc = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        env["DISPLAY"] = f":{number}"
-        end = time.monotonic() + DEADLINE
-        while time.monotonic() < end:
-            if run(["xdpyinfo"], env, check=False).returncode == 0:
-                return proc
-            if proc.poll() is not None:
+    # Xvfb picks a free display itself and tells its number through a pipe, so two tests
+    # running side by side never share or race for one.
+    read_end, write_end = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp"], pass_fds=(write_end,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            chunk = pipe.read(1)
+            if not chunk:
                 break
-            time.sleep(0.05)
+            number += chunk
+    if not number.strip():
         proc.kill()
-    raise Fail("Xvfb did not start")
+        raise Fail("Xvfb did not start")
+    env["DISPLAY"] = ":" + number.decode().strip()
+    end = time.monotonic() + DEADLINE
+    while time.monotonic() < end:
+        if run(["xdpyinfo"], env, check=False).returncode == 0:
+            return proc
+        time.sleep(0.05)
+    proc.kill()
+    raise Fail("Xvfb did not answer")
 
 
 def screenshot(env, path):
