@@ -264,6 +264,13 @@ struct shipped_game {
     driver.key_press(sym, 1);
     driver.step(2);
   }
+  // From the live menu: walks the highlight down to item k and takes it.
+  void choose(int item) {
+    driver.step();
+    for (int i = 0; i < item; i++) press(SDLK_DOWN);
+    press(SDLK_RETURN);
+    driver.step();
+  }
   void save(const std::string& set, const std::string& name) {
     driver.save_png(screens_dir() + set + "-" + name + ".png");
   }

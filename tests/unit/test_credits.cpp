@@ -103,10 +103,7 @@ TEST(Credits, ShippedFontsShowTheLines) {
     SCOPED_TRACE(set);
     shipped_game g(set);
     ASSERT_EQ(g.start_result, 0);
-    g.driver.step();
-    for (int i = 0; i < 4; i++) g.press(SDLK_DOWN);
-    g.press(SDLK_RETURN);
-    g.driver.step();
+    g.choose(4); // Credits
     ASSERT_EQ(phase, "faza4");
     const int s = scale;
     const int h = screen_height();

@@ -191,11 +191,7 @@ TEST(HowToPlay, ShippedFontsShowTheThreePages) {
     SCOPED_TRACE(set);
     shipped_game g(set);
     ASSERT_EQ(g.start_result, 0);
-    g.driver.step();
-    g.press(SDLK_DOWN);
-    g.press(SDLK_DOWN);
-    g.press(SDLK_RETURN);
-    g.driver.step();
+    g.choose(2); // How to play
     ASSERT_EQ(phase, "faza4");
     const int s = scale;
     const bool tall = screen_height() == 600, wide = screen_height() == 272;

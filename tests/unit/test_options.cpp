@@ -295,10 +295,7 @@ TEST(Options, ShippedFontsShowTheRowsInTheirStyles) {
     SCOPED_TRACE(set);
     shipped_game g(set);
     ASSERT_EQ(g.start_result, 0);
-    g.driver.step();
-    for (int i = 0; i < 3; i++) g.press(SDLK_DOWN);
-    g.press(SDLK_RETURN);
-    g.driver.step();
+    g.choose(3); // Options
     ASSERT_EQ(phase, "faza4");
     const int s = scale, x = column();
     const bool tall = screen_height() == 600;
