@@ -13,6 +13,7 @@
 #include "core/input.h"
 #include "core/settings.h"
 #include "game/game_state.h"
+#include "game/board_layer.h"
 #include "game/particles.h"
 #include "game/play.h"
 #include "game/saved_game.h"
@@ -131,6 +132,7 @@ void app_shutdown() {
                         &pic_end[3], &font12,  &font10, &font7, &font80, &pic_particle};
   for (sprite* p : pictures) p->Free();
   clear_bursts();
+  forget_board();
   display_close();
   // Leave the plain data as a fresh process has it, so that a test can start the game again.
   state.clear();

@@ -9,6 +9,7 @@
 #include "core/input.h"
 #include "core/settings.h"
 #include "game/board_draw.h"
+#include "game/board_layer.h"
 #include "game/game_state.h"
 #include "game/hud.h"
 #include "game/particles.h"
@@ -88,8 +89,7 @@ void game_frame() {
     choose_step();
   else
     advance_step(game);
-  draw_backdrop();
-  draw_cells();
+  draw_board(); // the backdrop and the cells
   run_bursts();
   draw_marker();
   tick_bursts();
@@ -139,6 +139,7 @@ void start_level() {
 
 void setup_level() {
   load_picture_set(current_level);
+  forget_board();
   sfx[2].Play(2, 0);
   screen_screen2(0);
   draw_level_title();

@@ -11,6 +11,7 @@
 SDL_Surface* screen;
 SDL_Surface* screen2[3];
 int draw_enabled;
+unsigned long picture_changes;
 
 namespace {
 int width, height;
@@ -49,6 +50,7 @@ void display_open(const char* title, int w, int h, int full) {
   if (SDL_VideoModeOK(w, h, 16, flags) == 0)
     std::fprintf(stderr, "Couldn't set %dx%dx%d video mode: %s\n", w, h, 16, SDL_GetError());
   screen = SDL_SetVideoMode(w, h, 16, flags);
+  picture_changes++;
   if (!screen) {
     std::fprintf(stderr, "Couldn't set %dx%dx%d video mode: %s\n", w, h, 16, SDL_GetError());
     std::exit(0);
@@ -63,6 +65,7 @@ void display_reopen(const char* title, int full) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   Uint32 flags = full == 1 ? SDL_FULLSCREEN : 0;
   screen = SDL_SetVideoMode(width, height, 0, flags);
+  picture_changes++;
   if (!screen) { // without a screen nothing can go on
     std::fprintf(stderr, "Couldn't set %dx%dx%d video mode: %s\n", width, height, 0, SDL_GetError());
     std::exit(0);
@@ -78,6 +81,7 @@ void display_close() {
   audio_close();
   SDL_Quit();
   screen = nullptr;
+  picture_changes++;
   draw_enabled = 0;
 }
 

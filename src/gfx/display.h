@@ -8,6 +8,9 @@ struct _SDL_Joystick;
 extern SDL_Surface* screen;
 extern SDL_Surface* screen2[3];
 extern int draw_enabled;
+// Counts every load and release of a picture and every opening of the display: a drawing kept
+// from pictures is out of date once it has moved.
+extern unsigned long picture_changes;
 
 void display_open(const char* title, int width, int height, int fullscreen);
 void display_reopen(const char* title, int fullscreen);

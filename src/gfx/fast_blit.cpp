@@ -57,6 +57,61 @@ template <class T> T* row(SDL_Surface* s, int y) {
   return reinterpret_cast<T*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
 }
 
+// The part of a blit that lands: where it is read from, where it is written to, how big it is.
+struct blit_area {
+  int sx, sy, dx, dy, w, h;
+};
+
+// SDL_BlitSurface's clipping of (src, srcrect) drawn with its corner at (x, y): the corner is a
+// 16-bit coordinate, the source rectangle is cut to the picture (moving the corner with it) and the
+// result to the destination's clip rectangle. False when nothing lands.
+bool clip_like_media_layer(const SDL_Surface* src, const SDL_Rect* srcrect, const SDL_Surface* dst,
+                           int x, int y, blit_area& a) {
+  Sint16 cx = static_cast<Sint16>(x), cy = static_cast<Sint16>(y);
+  if (srcrect) {
+    a.sx = srcrect->x;
+    a.w = srcrect->w;
+    if (a.sx < 0) {
+      a.w += a.sx;
+      cx = static_cast<Sint16>(cx - a.sx);
+      a.sx = 0;
+    }
+    if (src->w - a.sx < a.w) a.w = src->w - a.sx;
+    a.sy = srcrect->y;
+    a.h = srcrect->h;
+    if (a.sy < 0) {
+      a.h += a.sy;
+      cy = static_cast<Sint16>(cy - a.sy);
+      a.sy = 0;
+    }
+    if (src->h - a.sy < a.h) a.h = src->h - a.sy;
+  } else {
+    a.sx = a.sy = 0;
+    a.w = src->w;
+    a.h = src->h;
+  }
+  a.dx = cx;
+  a.dy = cy;
+  const SDL_Rect& clip = dst->clip_rect;
+  int cut = clip.x - a.dx;
+  if (cut > 0) {
+    a.w -= cut;
+    a.dx += cut;
+    a.sx += cut;
+  }
+  cut = a.dx + a.w - clip.x - clip.w;
+  if (cut > 0) a.w -= cut;
+  cut = clip.y - a.dy;
+  if (cut > 0) {
+    a.h -= cut;
+    a.dy += cut;
+    a.sy += cut;
+  }
+  cut = a.dy + a.h - clip.y - clip.h;
+  if (cut > 0) a.h -= cut;
+  return a.w > 0 && a.h > 0;
+}
+
 // The media layer's 5-6-5 blend with per-surface alpha spreads the three components over one
 // 32-bit word and blends them at once, with the alpha cut to 5 bits: d += (s - d) * a >> 5 on the
 // whole word. The gaps between the components keep them apart, so that is, for each component,
@@ -81,6 +136,30 @@ VECTORIZED void blend_row_565(const Uint16* src, Uint16* dst, int n, unsigned al
     const int b = db + ((a * (sb - db)) >> 5);
     dst[i] = static_cast<Uint16>((r << 11) | (g << 5) | b);
   }
+}
+
+// The media layer's keyed blend with per-surface alpha takes its general path, for 5-6-5 too:
+// both pixels widened to 8 bits a component with zeros, each component blended as
+// (s * alpha + d * (256 - alpha) + 255) / 256 (as in blend_row_xrgb), narrowed again; the key's
+// pixels are left alone. The rows are a particle's or a glyph's few pixels, too short to
+// vectorize, so the three components are blended at once in 16-bit lanes of one 64-bit number:
+// no lane can exceed 252 * 256 + 255.
+Uint64 widen_lanes(Uint32 p) { return (Uint64{p & 0xf800} << 24) | ((p & 0x07e0) << 13) | ((p & 0x001f) << 3); }
+
+void keyed_blend_row_565(const Uint16* src, Uint16* dst, int n, unsigned alpha, Uint32 key) {
+  const Uint64 a = alpha, b = 256 - alpha, round = 0x000000ff00ff00ffull;
+  for (int i = 0; i < n; i++) {
+    const Uint32 s = src[i];
+    if (s == key) continue;
+    const Uint64 t = widen_lanes(s) * a + widen_lanes(dst[i]) * b + round;
+    dst[i] = static_cast<Uint16>(((t >> 32) & 0xf800) | ((t >> 21) & 0x07e0) | ((t >> 11) & 0x001f));
+  }
+}
+
+// A keyed 5-6-5 copy: every pixel but the key's.
+VECTORIZED void keyed_copy_row_565(const Uint16* src, Uint16* dst, int n, Uint32 key) {
+  for (int i = 0; i < n; i++)
+    if (static_cast<Uint32>(src[i]) != key) dst[i] = src[i];
 }
 
 // The media layer's general blend, for a 32-bit source over 5-6-5: each component of the
@@ -144,40 +223,20 @@ bool draw_onto_565(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
   const bool blend = (src->flags & SDL_SRCALPHA) && src->format->alpha != 255;
   if (!blend && !wide) return false;
 
-  // SDL_BlitSurface's clipping: the corner is a 16-bit coordinate, the source the whole picture,
-  // the destination's clip rectangle the limit.
-  int dx = static_cast<Sint16>(x), dy = static_cast<Sint16>(y);
-  int sx = 0, sy = 0, w = src->w, h = src->h;
-  const SDL_Rect& clip = dst->clip_rect;
-  int cut = clip.x - dx;
-  if (cut > 0) {
-    w -= cut;
-    dx += cut;
-    sx += cut;
-  }
-  cut = dx + w - clip.x - clip.w;
-  if (cut > 0) w -= cut;
-  cut = clip.y - dy;
-  if (cut > 0) {
-    h -= cut;
-    dy += cut;
-    sy += cut;
-  }
-  cut = dy + h - clip.y - clip.h;
-  if (cut > 0) h -= cut;
-  if (w <= 0 || h <= 0) return true; // nothing lands on the destination
+  blit_area a;
+  if (!clip_like_media_layer(src, nullptr, dst, x, y, a)) return true; // nothing lands
 
   locked src_lock(src), dst_lock(dst);
   if (!src_lock.ok || !dst_lock.ok || !src->pixels || !dst->pixels) return false;
   const unsigned alpha = src->format->alpha;
-  for (int r = 0; r < h; r++) {
-    Uint16* out = row<Uint16>(dst, dy + r) + dx;
+  for (int r = 0; r < a.h; r++) {
+    Uint16* out = row<Uint16>(dst, a.dy + r) + a.dx;
     if (!blend)
-      copy_row_xrgb(row<Uint32>(src, sy + r) + sx, out, w);
+      copy_row_xrgb(row<Uint32>(src, a.sy + r) + a.sx, out, a.w);
     else if (wide)
-      blend_row_xrgb(row<Uint32>(src, sy + r) + sx, out, w, alpha);
+      blend_row_xrgb(row<Uint32>(src, a.sy + r) + a.sx, out, a.w, alpha);
     else
-      blend_row_565(row<Uint16>(src, sy + r) + sx, out, w, alpha);
+      blend_row_565(row<Uint16>(src, a.sy + r) + a.sx, out, a.w, alpha);
   }
   return true;
 }
@@ -193,58 +252,47 @@ bool copy_same_format(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* ds
   // layer too; any other is a blend.
   if ((src->flags & SDL_SRCALPHA) && (sf->Amask || sf->alpha != 255)) return false;
 
-  // SDL_BlitSurface's clipping, with its 16-bit destination corner.
-  Sint16 dx = static_cast<Sint16>(x), dy = static_cast<Sint16>(y);
-  int sx, sy, w, h;
-  if (srcrect) {
-    sx = srcrect->x;
-    w = srcrect->w;
-    if (sx < 0) {
-      w += sx;
-      dx = static_cast<Sint16>(dx - sx);
-      sx = 0;
-    }
-    if (src->w - sx < w) w = src->w - sx;
-    sy = srcrect->y;
-    h = srcrect->h;
-    if (sy < 0) {
-      h += sy;
-      dy = static_cast<Sint16>(dy - sy);
-      sy = 0;
-    }
-    if (src->h - sy < h) h = src->h - sy;
-  } else {
-    sx = sy = 0;
-    w = src->w;
-    h = src->h;
-  }
-  int ox = dx, oy = dy;
-  const SDL_Rect& clip = dst->clip_rect;
-  int cut = clip.x - ox;
-  if (cut > 0) {
-    w -= cut;
-    ox += cut;
-    sx += cut;
-  }
-  cut = ox + w - clip.x - clip.w;
-  if (cut > 0) w -= cut;
-  cut = clip.y - oy;
-  if (cut > 0) {
-    h -= cut;
-    oy += cut;
-    sy += cut;
-  }
-  cut = oy + h - clip.y - clip.h;
-  if (cut > 0) h -= cut;
-  if (w <= 0 || h <= 0) return true;
+  blit_area a;
+  if (!clip_like_media_layer(src, srcrect, dst, x, y, a)) return true;
 
   locked src_lock(src), dst_lock(dst);
   if (!src_lock.ok || !dst_lock.ok || !src->pixels || !dst->pixels) return false;
   const int bpp = sf->BytesPerPixel;
-  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(bpp);
-  for (int r = 0; r < h; r++)
-    std::memcpy(row<Uint8>(dst, oy + r) + static_cast<ptrdiff_t>(ox) * bpp,
-                row<Uint8>(src, sy + r) + static_cast<ptrdiff_t>(sx) * bpp, bytes);
+  const size_t bytes = static_cast<size_t>(a.w) * static_cast<size_t>(bpp);
+  for (int r = 0; r < a.h; r++)
+    std::memcpy(row<Uint8>(dst, a.dy + r) + static_cast<ptrdiff_t>(a.dx) * bpp,
+                row<Uint8>(src, a.sy + r) + static_cast<ptrdiff_t>(a.sx) * bpp, bytes);
+  return true;
+}
+
+bool draw_565(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, int x, int y) {
+  if (!fast_blits || !src || !dst || src == dst) return false;
+  if (!is_565(src->format) || !is_565(dst->format)) return false;
+  if ((src->flags | dst->flags) & SDL_HWSURFACE) return false;
+  // A locked surface is an error the media layer reports; leave that to it.
+  if ((src->flags & SDL_RLEACCEL) || src->locked || dst->locked) return false;
+  const bool keyed = src->flags & SDL_SRCCOLORKEY;
+  // The media layer ignores an alpha of 255 on a picture without an alpha channel.
+  const bool blend = (src->flags & SDL_SRCALPHA) && src->format->alpha != 255;
+  blit_area a;
+  if (!clip_like_media_layer(src, srcrect, dst, x, y, a)) return true;
+  locked src_lock(src), dst_lock(dst);
+  if (!src_lock.ok || !dst_lock.ok || !src->pixels || !dst->pixels) return false;
+  const Uint32 key = src->format->colorkey;
+  const unsigned alpha = src->format->alpha;
+  const size_t bytes = static_cast<size_t>(a.w) * 2;
+  for (int r = 0; r < a.h; r++) {
+    const Uint16* in = row<Uint16>(src, a.sy + r) + a.sx;
+    Uint16* out = row<Uint16>(dst, a.dy + r) + a.dx;
+    if (keyed && blend)
+      keyed_blend_row_565(in, out, a.w, alpha, key);
+    else if (keyed)
+      keyed_copy_row_565(in, out, a.w, key);
+    else if (blend)
+      blend_row_565(in, out, a.w, alpha);
+    else
+      std::memcpy(out, in, bytes);
+  }
   return true;
 }
 

@@ -20,6 +20,12 @@ bool draw_onto_565(SDL_Surface* src, SDL_Surface* dst, int x, int y);
 // of the time of the media layer's own copy routine for a full screen.
 bool copy_same_format(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, int x, int y);
 
+// SDL_BlitSurface(src, srcrect, dst, (x, y)) for a 5-6-5 picture onto a 5-6-5 one, both in
+// memory: opaque, colour-keyed, with per-surface alpha, or keyed with per-surface alpha. These are
+// the game's pictures, cells, sheets and particles, whose per-call cost in the media layer was as
+// large as their pixels'.
+bool draw_565(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, int x, int y);
+
 // Copies every pixel of a 5-6-5 picture into a 32-bit 8-8-8 picture of the same size.
 bool convert_565_to_xrgb(SDL_Surface* from, SDL_Surface* to);
 

@@ -103,6 +103,7 @@ sprite::~sprite() { Free(); }
 void sprite::Free() {
   if (surface) SDL_FreeSurface(surface);
   surface = nullptr;
+  picture_changes++;
 }
 
 int sprite::Load(const char* folder, const char* name, unsigned char colour_key, unsigned char alpha) {
@@ -115,6 +116,7 @@ int sprite::Load(const char* folder, const char* name, unsigned char colour_key,
   if (colour_key == 1) key_on_first_pixel(picture);
   Free();
   surface = alpha == 1 ? SDL_DisplayFormatAlpha(picture) : to_display_format(picture);
+  picture_changes++;
   SDL_FreeSurface(picture);
   if (!surface) {
     std::fprintf(stderr, "Couldn't convert image: %s\n", SDL_GetError());
@@ -129,6 +131,7 @@ int sprite::Load(const char* folder, const char* name, unsigned char colour_key,
 
 void sprite::Blit() {
   SDL_Rect dest = destination(x, y);
+  if (draw_565(surface, nullptr, screen, dest.x, dest.y)) return;
   if (SDL_BlitSurface(surface, nullptr, screen, &dest) < 0)
     std::fprintf(stderr, "Blit error: sprite::Blit()\n");
 }
@@ -146,6 +149,7 @@ void sprite::ChooseBlit(int number) {
   src.h = to_size(trunc_to_int(frame_h));
   SDL_Rect dest = destination(x, y);
   if (!draw_enabled) return;
+  if (draw_565(surface, &src, screen, dest.x, dest.y)) return;
   if (SDL_BlitSurface(surface, &src, screen, &dest) < 0)
     std::fprintf(stderr, "Blit error: sprite::ChooseBlit(int number)\n");
 }
@@ -158,6 +162,7 @@ void sprite::BlitPart(int px, int py, int x1, int y1) {
   src.h = to_size(y1);
   SDL_Rect dest = destination(x, y);
   if (!draw_enabled) return;
+  if (draw_565(surface, &src, screen, dest.x, dest.y)) return;
   if (SDL_BlitSurface(surface, &src, screen, &dest) < 0)
     std::fprintf(stderr, "Blit error: sprite::BlitPart(int x, int y, int x1, int y1)\n");
 }

@@ -108,6 +108,47 @@ TEST_F(FastPaths, Blend565MatchesTheMediaLayerForRandomPairsAtEveryOpacity) {
   for (SDL_Surface* s : {src, base, theirs, ours}) SDL_FreeSurface(s);
 }
 
+// Pictures and sheets as the game draws them (opaque, keyed, translucent, keyed and translucent),
+// part by part at every opacity, with corners and parts reaching past every edge.
+TEST_F(FastPaths, SheetsDrawAsTheMediaLayerDrawsThemInEveryMode) {
+  SDL_Surface *src = surface_565(30, 20), *base = surface_565(48, 40);
+  SDL_Surface *theirs = surface_565(48, 40), *ours = surface_565(48, 40);
+  noise(src, 11);
+  const Uint16 key = at<Uint16>(src, 0, 0);
+  for (int y = 0; y < src->h; y += 3) // plenty of keyed pixels, as in a sheet of glyphs
+    for (int x = y % 4; x < src->w; x += 2) at<Uint16>(src, x, y) = key;
+  struct place {
+    int x, y;
+    SDL_Rect part;
+    bool whole;
+  };
+  const place places[] = {{4, 6, {0, 0, 0, 0}, true},    {-7, -5, {0, 0, 0, 0}, true},
+                          {40, 30, {0, 0, 0, 0}, true},   {5, 5, {5, 0, 5, 5}, false},
+                          {-2, 37, {25, 15, 10, 10}, false}, {10, 10, {-4, -4, 12, 12}, false},
+                          {46, -1, {0, 0, 30, 20}, false}, {3, 3, {0, 0, 0, 5}, false}};
+  struct mode {
+    bool keyed, translucent;
+  };
+  for (const mode m : {mode{false, false}, mode{true, false}, mode{false, true}, mode{true, true}}) {
+    SDL_SetColorKey(src, m.keyed ? SDL_SRCCOLORKEY : 0, key);
+    for (int alpha = 0; alpha < 256; alpha += m.translucent ? 1 : 256) {
+      SDL_SetAlpha(src, m.translucent ? SDL_SRCALPHA : 0, static_cast<Uint8>(alpha));
+      noise(base, static_cast<unsigned>(alpha) + 99);
+      for (const place& p : places) {
+        SDL_BlitSurface(base, nullptr, theirs, nullptr);
+        SDL_BlitSurface(base, nullptr, ours, nullptr);
+        SDL_Rect part = p.part;
+        SDL_Rect corner = {static_cast<Sint16>(p.x), static_cast<Sint16>(p.y), 0, 0};
+        SDL_BlitSurface(src, p.whole ? nullptr : &part, theirs, &corner);
+        ASSERT_TRUE(draw_565(src, p.whole ? nullptr : &p.part, ours, p.x, p.y));
+        ASSERT_EQ(differences(theirs, ours), 0) << "keyed " << m.keyed << ", translucent " << m.translucent
+                                                << ", alpha " << alpha << ", at " << p.x << "," << p.y;
+      }
+    }
+  }
+  for (SDL_Surface* s : {src, base, theirs, ours}) SDL_FreeSurface(s);
+}
+
 // Corners off every edge and source rectangles reaching past the picture clip alike.
 TEST_F(FastPaths, ClippingMatchesTheMediaLayer) {
   SDL_Surface *src = surface_565(40, 30), *theirs = surface_565(64, 48), *ours = surface_565(64, 48);
