@@ -1,6 +1,7 @@
 // The game's own screens on the shipped console set, rendered with the fast drawing paths off and
 // on: the menu's opening, the options, how to play, the credits, a level's title zoom, backdrop
-// zoom, board fade and first steps, and the ending must show the same screen in every frame.
+// zoom, board fade and first steps, and the ending must show the same screen in every frame; and
+// a level whose backdrop is smaller than its place, which leaves the last frames showing.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -13,6 +14,7 @@
 #include "game/play.h"
 #include "gfx/display.h"
 #include "gfx/fast_blit.h"
+#include "gfx_fixtures.h"
 #include "screens/screens.h"
 
 namespace {
@@ -30,13 +32,22 @@ uint32_t raw_checksum(SDL_Surface* s) {
 
 // The screen after every frame of the menu's opening, the options, how to play, the credits, a
 // level's title zoom, backdrop zoom, board fade and first steps, and the ending.
-std::vector<uint32_t> play_through(bool fast) {
+std::vector<uint32_t> play_through(bool fast, bool small_backdrop) {
   fast_blits = fast;
   kelvaro_test::game_folder folder(kelvaro_test::media_set("console"));
+  if (small_backdrop) { // the first group's backdrop, 30 x 20 where the board is 240 x 240
+    folder.write("gfx.def", "end\n"); // an empty pack: every picture from its own file
+    const std::string made = folder.path() + "/small.bmp";
+    gfx_test::save_bmp24(made, 30, 20, [](int x, int y) { return static_cast<uint32_t>(x * 2 << 16 | y * 3 << 8 | 0x40); });
+    folder.write("1.jpg", gfx_test::read_file(made));
+  }
   folder.write("opt.tll", "5 8 0 0 1");
   std::string level(100, '\x09');
   level[0] = 14;
   level[99] = 15;
+  // Count-1 cells along the top row: walking right empties them, bursts and all, and the board
+  // shows what is under them.
+  for (size_t x = 1; x < 10; x++) level[x] = 1;
   std::string levels;
   for (int i = 0; i < 80; i++) levels += level;
   folder.write("level.txt", levels);
@@ -72,10 +83,13 @@ std::vector<uint32_t> play_through(bool fast) {
 }
 
 TEST(FastPathsInTheGame, ShippedScreensLookTheSameWithTheFastPathsOffAndOn) {
-  const std::vector<uint32_t> media_layer = play_through(false);
-  const std::vector<uint32_t> fast = play_through(true);
-  ASSERT_EQ(media_layer.size(), 275u);
-  for (size_t i = 0; i < media_layer.size(); i++) ASSERT_EQ(media_layer[i], fast[i]) << "frame " << i;
+  for (bool small_backdrop : {false, true}) {
+    const std::vector<uint32_t> media_layer = play_through(false, small_backdrop);
+    const std::vector<uint32_t> fast = play_through(true, small_backdrop);
+    ASSERT_EQ(media_layer.size(), 275u);
+    for (size_t i = 0; i < media_layer.size(); i++)
+      ASSERT_EQ(media_layer[i], fast[i]) << "frame " << i << (small_backdrop ? ", small backdrop" : "");
+  }
 }
 
 } // namespace
