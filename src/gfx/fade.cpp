@@ -6,7 +6,9 @@
 #include <SDL/SDL_rotozoom.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "gfx/display.h"
 #include "gfx/fast_blit.h"
@@ -169,7 +171,8 @@ void fade::paint_zoom() {
     return;
   // The zoomed copy straight from the back buffer where it can be made so; the widened picture
   // that zoomSurface needs otherwise is then never made.
-  screen2[2] = zoom_565_to_xrgb(screen2[1], factor_x, factor_y);
+  static std::vector<uint32_t> zoomed_pixels; // the last step's copy was freed above
+  screen2[2] = zoom_565_to_xrgb(screen2[1], factor_x, factor_y, &zoomed_pixels);
   if (!screen2[2]) {
     SDL_Surface* source = refresh_zoom_source(screen2[1]);
     if (!source) return;

@@ -348,7 +348,7 @@ bool read_pick(SDL_Surface* zoomed, bool columns, int limit, std::vector<int>& p
 }
 } // namespace
 
-SDL_Surface* zoom_565_to_xrgb(SDL_Surface* from, double zoom_x, double zoom_y) {
+SDL_Surface* zoom_565_to_xrgb(SDL_Surface* from, double zoom_x, double zoom_y, std::vector<uint32_t>* storage) {
   if (!fast_blits || !from || !is_565(from->format) || (from->flags & SDL_HWSURFACE)) return nullptr;
   static numbers numbers_for;
   if (!numbers_for.ready_for(from->w, from->h)) return nullptr;
@@ -361,7 +361,14 @@ SDL_Surface* zoom_565_to_xrgb(SDL_Surface* from, double zoom_x, double zoom_y) {
   if (!picked) return nullptr;
 
   const int w = static_cast<int>(pick_x.size()), h = static_cast<int>(pick_y.size());
-  SDL_Surface* out = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xff0000, 0xff00, 0xff, 0);
+  SDL_Surface* out = nullptr;
+  if (storage) {
+    const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (storage->size() < pixels) storage->resize(pixels);
+    out = SDL_CreateRGBSurfaceFrom(storage->data(), w, h, 32, w * 4, 0xff0000, 0xff00, 0xff, 0);
+  } else {
+    out = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xff0000, 0xff00, 0xff, 0);
+  }
   if (!out) return nullptr;
   locked from_lock(from);
   if (!from_lock.ok || !from->pixels) {

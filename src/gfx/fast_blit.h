@@ -5,6 +5,9 @@
 // takes the media layer's way. tests/unit/test_perf_identity.cpp holds them to that.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 struct SDL_Surface;
 struct SDL_Rect;
 
@@ -30,8 +33,12 @@ bool draw_565(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, int x
 bool convert_565_to_xrgb(SDL_Surface* from, SDL_Surface* to);
 
 // The copy that zoomSurface(from widened to 32 bits, zoom_x, zoom_y, SMOOTHING_OFF) makes, made
-// straight from the 5-6-5 picture without the widened one; null when it cannot be made so.
-SDL_Surface* zoom_565_to_xrgb(SDL_Surface* from, double zoom_x, double zoom_y);
+// straight from the 5-6-5 picture without the widened one; null when it cannot be made so. With
+// storage, the copy's pixels live there (grown as needed) instead of in memory of its own: a
+// zoom makes a copy in every step, and fresh memory for each cost more than the copying. Such a
+// copy is good until the next call with the same storage, and freeing it leaves the storage.
+SDL_Surface* zoom_565_to_xrgb(SDL_Surface* from, double zoom_x, double zoom_y,
+                              std::vector<uint32_t>* storage = nullptr);
 
 // A decoded 24-bit picture in the display's format, as SDL_DisplayFormat makes it; null when the
 // picture or the display is of another kind.
