@@ -45,6 +45,12 @@ bool wave_usable(SDL_RWops* file) {
       std::memcmp(head + 8, "WAVE", 4) != 0) {
     SDL_SetError("not a WAV file");
     usable = false;
+  } else if (std::memcmp(head + 4, "WAVE", 4) == 0) {
+    // The media layer then takes "WAVE" for the header's end and reads the chunks from the next
+    // word on, where this check would read them four bytes later; such a header, with no length,
+    // is no file the game ships.
+    SDL_SetError("WAV header without its length");
+    usable = false;
   } else {
     Uint8 chunk[8];
     bool samples = false;

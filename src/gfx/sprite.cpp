@@ -40,16 +40,28 @@ SDL_Rect destination(float x, float y) {
   return r;
 }
 
+// Whether a decoded picture's pixel format is one the media layer can convert: 8 bits with a
+// palette, or 15 to 32 bits in whole bytes. A BMP header that claims, say, 2053 bits per pixel
+// decodes to a 5-bit picture with no palette, whose conversion reads through a null pointer.
+bool drawable_format(const SDL_PixelFormat* f) {
+  if (!f) return false;
+  const int bits = f->BitsPerPixel;
+  if (bits == 8) return f->BytesPerPixel == 1 && f->palette && f->palette->ncolors >= 1;
+  if (bits < 15 || bits > 32 || f->palette) return false;
+  return f->BytesPerPixel == (bits + 7) / 8;
+}
+
 // A BMP whose header is cut short comes back from the decoder as a "picture" of 0 bits per
 // pixel whose size is whatever the decoder's memory held: refuse anything without whole rows.
 SDL_Surface* whole_or_none(SDL_Surface* picture) {
   if (!picture) return nullptr;
   const SDL_PixelFormat* f = picture->format;
-  if (f && f->BytesPerPixel >= 1 && picture->w >= 1 && picture->h >= 1 &&
-      picture->pitch >= picture->w * f->BytesPerPixel && picture->pixels)
-    return picture;
+  const bool whole = f && f->BytesPerPixel >= 1 && picture->w >= 1 && picture->h >= 1 &&
+                     picture->pitch >= picture->w * f->BytesPerPixel && picture->pixels;
+  if (whole && drawable_format(f)) return picture;
   SDL_FreeSurface(picture);
-  SDL_SetError("the picture's header is incomplete");
+  SDL_SetError(whole ? "the picture's pixel format is not one the game can draw"
+                     : "the picture's header is incomplete");
   return nullptr;
 }
 
