@@ -4,6 +4,7 @@
 
 #include <SDL/SDL.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/globals.h"
@@ -54,40 +55,32 @@ private:
   SDL_Surface* saved;
 };
 
-bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
-  const size_t bytes = static_cast<size_t>(a->w) * a->format->BytesPerPixel;
-  for (int y = 0; y < a->h; y++)
-    if (std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch, static_cast<Uint8*>(b->pixels) + y * b->pitch,
-                    bytes) != 0)
-      return false;
-  return true;
+// FNV-1a over the rows of the layer's pixels (64 bits: two different pictures give the same
+// number once in 2^64).
+uint64_t layer_checksum() {
+  uint64_t hash = 14695981039346656037ull;
+  if (SDL_LockSurface(layer) < 0) return 0;
+  const size_t bytes = static_cast<size_t>(layer->w) * layer->format->BytesPerPixel;
+  for (int y = 0; y < layer->h; y++) {
+    const Uint8* p = static_cast<const Uint8*>(layer->pixels) + static_cast<ptrdiff_t>(y) * layer->pitch;
+    for (size_t i = 0; i < bytes; i++) hash = (hash ^ p[i]) * 1099511628211ull;
+  }
+  SDL_UnlockSurface(layer);
+  return hash;
 }
 
 // Whether the backdrop paints every pixel opaquely: drawn over black and over white it must give
 // the same picture. A screen size no layout knows, or a picture smaller than its place, leaves
-// pixels of the last frame showing, and those frames are drawn as they always were.
+// pixels of the last frame showing, and those frames are drawn as they always were. (Compared by
+// checksum, so that the check needs no second screen-sized picture.)
 bool backdrop_covers_screen() {
-  SDL_Surface* probe = SDL_CreateRGBSurface(SDL_SWSURFACE, layer->w, layer->h, layer->format->BitsPerPixel,
-                                            layer->format->Rmask, layer->format->Gmask, layer->format->Bmask, 0);
-  if (!probe) return false;
-  bool same = false;
-  {
-    drawing_into_layer into;
-    SDL_FillRect(layer, nullptr, 0);
-    draw_backdrop();
-    SDL_BlitSurface(layer, nullptr, probe, nullptr);
-    SDL_FillRect(layer, nullptr, 0xffffffffu);
-    draw_backdrop();
-  }
-  if (SDL_LockSurface(layer) == 0) {
-    if (SDL_LockSurface(probe) == 0) {
-      same = same_pixels(layer, probe);
-      SDL_UnlockSurface(probe);
-    }
-    SDL_UnlockSurface(layer);
-  }
-  SDL_FreeSurface(probe);
-  return same;
+  drawing_into_layer into;
+  SDL_FillRect(layer, nullptr, 0);
+  draw_backdrop();
+  const uint64_t over_black = layer_checksum();
+  SDL_FillRect(layer, nullptr, 0xffffffffu);
+  draw_backdrop();
+  return layer_checksum() == over_black;
 }
 
 // The layer is kept only where it gives the very pixels of drawing straight onto the screen: a
