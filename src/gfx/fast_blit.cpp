@@ -364,6 +364,13 @@ SDL_Surface* zoom_565_to_xrgb(SDL_Surface* from, double zoom_x, double zoom_y, s
   SDL_Surface* out = nullptr;
   if (storage) {
     const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (storage->capacity() < pixels) {
+      // The game's zooms grow up to the picture's own size: room for that at once, and no more
+      // (growing a vector step by step would leave it up to twice as large).
+      const size_t whole = static_cast<size_t>(from->w) * static_cast<size_t>(from->h);
+      std::vector<uint32_t>().swap(*storage);
+      storage->reserve(pixels > whole ? pixels : whole);
+    }
     if (storage->size() < pixels) storage->resize(pixels);
     out = SDL_CreateRGBSurfaceFrom(storage->data(), w, h, 32, w * 4, 0xff0000, 0xff00, 0xff, 0);
   } else {
