@@ -138,8 +138,9 @@ bool fade::position(int& px, int& py) const {
 int fade::opacity() const { return min_int(trunc_to_int(static_cast<float>(step) * alpha_step), 255); }
 
 void fade::paint_cross_fade(const char* message) {
-  screen2_screen(0, 0, 0);
   set_buffer_alpha(1, opacity(), message);
+  if (draw_enabled && cross_fade_565(screen2[0], screen2[1], screen)) return; // both steps at once
+  screen2_screen(0, 0, 0);
   blend_buffer(1, 0, 0);
 }
 

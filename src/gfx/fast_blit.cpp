@@ -117,17 +117,17 @@ bool clip_like_media_layer(const SDL_Surface* src, const SDL_Rect* srcrect, cons
 // whole word. The gaps between the components keep them apart, so that is, for each component,
 // d + floor(a * (s - d) / 32), which is taken here one component at a time in narrow numbers (so
 // the loop vectorizes well). An alpha of 128 is an average of the two pictures instead.
-VECTORIZED void blend_row_565(const Uint16* src, Uint16* dst, int n, unsigned alpha) {
+VECTORIZED void blend_row_565(const Uint16* src, const Uint16* under, Uint16* dst, int n, unsigned alpha) {
   if (alpha == 128) {
     for (int i = 0; i < n; i++) {
-      const Uint32 s = src[i], d = dst[i];
+      const Uint32 s = src[i], d = under[i];
       dst[i] = static_cast<Uint16>((((s & 0xf7de) + (d & 0xf7de)) >> 1) + (s & d & 0x0821));
     }
     return;
   }
   const int a = static_cast<int>(alpha >> 3);
   for (int i = 0; i < n; i++) {
-    const int s = src[i], d = dst[i];
+    const int s = src[i], d = under[i];
     const int sr = s >> 11, sg = (s >> 5) & 63, sb = s & 31;
     const int dr = d >> 11, dg = (d >> 5) & 63, db = d & 31;
     // >> of a negative number rounds down here, as every compiler the game is built with does.
@@ -236,7 +236,7 @@ bool draw_onto_565(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
     else if (wide)
       blend_row_xrgb(row<Uint32>(src, a.sy + r) + a.sx, out, a.w, alpha);
     else
-      blend_row_565(row<Uint16>(src, a.sy + r) + a.sx, out, a.w, alpha);
+      blend_row_565(row<Uint16>(src, a.sy + r) + a.sx, out, out, a.w, alpha);
   }
   return true;
 }
@@ -289,10 +289,30 @@ bool draw_565(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, int x
     else if (keyed)
       keyed_copy_row_565(in, out, a.w, key);
     else if (blend)
-      blend_row_565(in, out, a.w, alpha);
+      blend_row_565(in, out, out, a.w, alpha);
     else
       std::memcpy(out, in, bytes);
   }
+  return true;
+}
+
+bool cross_fade_565(SDL_Surface* under, SDL_Surface* over, SDL_Surface* dst) {
+  if (!fast_blits || !under || !over || !dst || under == dst || over == dst) return false;
+  if (!is_565(under->format) || !is_565(over->format) || !is_565(dst->format)) return false;
+  if ((under->flags | over->flags | dst->flags) & SDL_HWSURFACE) return false;
+  if ((under->flags | over->flags) & (SDL_SRCCOLORKEY | SDL_RLEACCEL)) return false;
+  if (under->locked || over->locked || dst->locked) return false;
+  // The old picture is copied opaquely; the new one must be a blend, the whole screen over it.
+  if ((under->flags & SDL_SRCALPHA) && under->format->alpha != 255) return false;
+  if (!(over->flags & SDL_SRCALPHA) || over->format->alpha == 255) return false;
+  const SDL_Rect& clip = dst->clip_rect;
+  if (clip.x != 0 || clip.y != 0 || clip.w != dst->w || clip.h != dst->h) return false;
+  if (under->w != dst->w || under->h != dst->h || over->w != dst->w || over->h != dst->h) return false;
+  locked under_lock(under), over_lock(over), dst_lock(dst);
+  if (!under_lock.ok || !over_lock.ok || !dst_lock.ok || !under->pixels || !over->pixels || !dst->pixels)
+    return false;
+  for (int y = 0; y < dst->h; y++)
+    blend_row_565(row<Uint16>(over, y), row<Uint16>(under, y), row<Uint16>(dst, y), dst->w, over->format->alpha);
   return true;
 }
 

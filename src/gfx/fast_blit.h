@@ -18,6 +18,11 @@ extern bool fast_blits;
 // 8-8-8 without an alpha channel, opaque or with per-surface alpha; no colour key; dst 5-6-5.
 bool draw_onto_565(SDL_Surface* src, SDL_Surface* dst, int x, int y);
 
+// The cross-fade's step in one pass: SDL_BlitSurface(under, NULL, dst, NULL) followed by
+// SDL_BlitSurface(over, NULL, dst, NULL), for three 5-6-5 pictures of the screen's size, over
+// blended with its per-surface alpha. The two passes read and wrote the screen twice.
+bool cross_fade_565(SDL_Surface* under, SDL_Surface* over, SDL_Surface* dst);
+
 // SDL_BlitSurface(src, srcrect, dst, (x, y)) between two pictures of one format where it is a
 // plain copy (no colour key, no blend), row by row with the C library's copy, which took a third
 // of the time of the media layer's own copy routine for a full screen.
