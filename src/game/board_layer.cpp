@@ -13,9 +13,12 @@
 #include "game/game_state.h"
 #include "gfx/display.h"
 #include "gfx/fast_blit.h"
+#include "gfx/float_int.h"
 #include "gfx/sprite.h"
 
 namespace {
+int clamp_to(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
+
 // Everything besides the board that the backdrop and the cells are drawn from.
 struct layer_source {
   unsigned long pictures;
@@ -83,6 +86,23 @@ bool backdrop_covers_screen() {
   return layer_checksum() == over_black;
 }
 
+// Draws the backdrop and the cells again inside one cell's square only. Each cell is drawn inside
+// its own square, so the rest of the layer is what a whole new drawing would give; inside it the
+// clipped drawing puts down the very same pixels in the same order.
+void redraw_cell(int x, int y) {
+  float px, py;
+  cell_pixel(game, x, y, px, py);
+  SDL_Rect square;
+  square.x = static_cast<Sint16>(clamp_to(trunc_to_int(px), -32768, 32767));
+  square.y = static_cast<Sint16>(clamp_to(trunc_to_int(py), -32768, 32767));
+  square.w = static_cast<Uint16>(clamp_to(trunc_to_int(pic_cells.frame_w), 0, 65535));
+  square.h = static_cast<Uint16>(clamp_to(trunc_to_int(pic_cells.frame_h), 0, 65535));
+  SDL_SetClipRect(layer, &square);
+  draw_backdrop();
+  draw_cells();
+  SDL_SetClipRect(layer, nullptr);
+}
+
 // The layer is kept only where it gives the very pixels of drawing straight onto the screen: a
 // screen in memory (a hardware screen might blit in hardware, with its own rounding) and the fast
 // drawing on (switched off, every frame is drawn the old way, which the identity tests compare).
@@ -117,14 +137,17 @@ void draw_board() {
     draw_cells();
     return;
   }
-  if (!holds_board || std::memcmp(board, game.board, sizeof board) != 0) {
-    {
-      drawing_into_layer into;
-      draw_backdrop();
-      draw_cells();
-    }
-    std::memcpy(board, game.board, sizeof board);
-    holds_board = true;
+  if (!holds_board) {
+    drawing_into_layer into;
+    draw_backdrop();
+    draw_cells();
+  } else if (std::memcmp(board, game.board, sizeof board) != 0) {
+    drawing_into_layer into; // a step changed a cell or two: only their squares are drawn again
+    for (int x = 0; x < BOARD_SIZE; x++)
+      for (int y = 0; y < BOARD_SIZE; y++)
+        if (board[x][y] != game.board[x][y]) redraw_cell(x, y);
   }
+  std::memcpy(board, game.board, sizeof board);
+  holds_board = true;
   if (!copy_same_format(layer, nullptr, screen, 0, 0)) SDL_BlitSurface(layer, nullptr, screen, nullptr);
 }
