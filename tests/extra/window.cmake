@@ -4,4 +4,6 @@ add_test(NAME window
           --game $<TARGET_FILE:kelvaro> --media ${CMAKE_SOURCE_DIR}/media)
 add_test(NAME install_window
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/window/install_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
-set_tests_properties(window install_window PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+# One at a time: two X servers started side by side could both settle on one display number,
+# and the first test to finish then took the other's display away with its own.
+set_tests_properties(window install_window PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK xvfb)

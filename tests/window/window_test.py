@@ -29,8 +29,9 @@ def run(cmd, env, check=True):
 
 
 def start_xvfb(env):
-    # Xvfb picks a free display itself and tells its number through a pipe, so two tests
-    # running side by side never share or race for one.
+    # Xvfb picks a free display itself and tells its number through a pipe. (Two started at the
+    # same moment were seen to settle on one number: the test runner runs these tests one at a
+    # time.)
     read_end, write_end = os.pipe()
     proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
                              "-nolisten", "tcp"], pass_fds=(write_end,),
@@ -76,7 +77,13 @@ class Game:
             else:
                 time.sleep(0.05)
         if self.window is None:
-            raise Fail("no window titled Kelvaro")
+            running = self.proc.poll() is None
+            self.proc.kill()
+            out, err = self.proc.communicate()
+            listed = run(["xdotool", "search", "--name", "."], env, check=False).stdout.split()
+            names = [run(["xdotool", "getwindowname", w], env, check=False).stdout.strip() for w in listed]
+            raise Fail(f"no window titled Kelvaro (game {'still running' if running else 'ended'}; "
+                       f"windows: {names}; its stderr: {err.decode(errors='replace')!r})")
         self.count = 0
 
     def shot(self, name):
