@@ -65,6 +65,58 @@ SDL_Surface* whole_or_none(SDL_Surface* picture) {
   return nullptr;
 }
 
+unsigned read_le(const unsigned char* p, int bytes) {
+  unsigned v = 0;
+  for (int i = bytes - 1; i >= 0; i--) v = v << 8 | p[i];
+  return v;
+}
+
+// Whether the start of a picture file may go to the decoders. A BMP's header is checked field by
+// field first: the media layer's BMP reader takes its sizes as they come, and a header claiming a
+// size of some four thousand million bytes made it ask for that much memory. Other formats pass.
+bool header_sane(const unsigned char* head, size_t n) {
+  if (n < 2 || head[0] != 'B' || head[1] != 'M') return true;
+  if (n < 30) {
+    SDL_SetError("the picture's header is incomplete");
+    return false;
+  }
+  const unsigned header = read_le(head + 14, 4);
+  long long w, h;
+  unsigned bits;
+  if (header == 12) { // the old, short header
+    w = read_le(head + 18, 2);
+    h = read_le(head + 20, 2);
+    bits = read_le(head + 24, 2);
+  } else if (header == 40 || header == 52 || header == 56 || header == 64 || header == 108 || header == 124) {
+    w = static_cast<int>(read_le(head + 18, 4));
+    h = static_cast<int>(read_le(head + 22, 4)); // negative: rows top to bottom
+    bits = read_le(head + 28, 2);
+  } else {
+    SDL_SetError("BMP header of %u bytes", header);
+    return false;
+  }
+  if (h < 0) h = -h;
+  const bool bits_known = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+  // The media layer's pictures keep their row length in 16 bits: 16,383 pixels of 4 bytes.
+  if (w < 1 || w > 16383 || h < 1 || h > 16383 || !bits_known) {
+    SDL_SetError("BMP of %d x %d pixels at %u bits", static_cast<int>(w), static_cast<int>(h), bits);
+    return false;
+  }
+  return true;
+}
+
+// Decodes a picture from a stream that starts at the picture, after the header check; closes it.
+SDL_Surface* decode_stream(SDL_RWops* stream) {
+  unsigned char head[32];
+  const int got = SDL_RWread(stream, head, 1, sizeof head);
+  SDL_RWseek(stream, 0, RW_SEEK_SET);
+  if (got < 0 || !header_sane(head, static_cast<size_t>(got))) {
+    SDL_RWclose(stream);
+    return nullptr;
+  }
+  return IMG_Load_RW(stream, 1);
+}
+
 SDL_Surface* decode_bytes(const char* path, const char* name) {
   if (pack.count == 0) {
     // An over-long path is refused rather than cut: a cut path would name another file.
@@ -72,14 +124,15 @@ SDL_Surface* decode_bytes(const char* path, const char* name) {
       SDL_SetError("path too long");
       return nullptr;
     }
-    return IMG_Load(path);
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    return file ? decode_stream(file) : nullptr;
   }
   int size = 0;
   unsigned char* bytes = pack.ReadEntry(name, &size);
   if (!bytes) return nullptr;
   SDL_Surface* picture = nullptr;
   SDL_RWops* stream = SDL_RWFromMem(bytes, size);
-  if (stream) picture = IMG_Load_RW(stream, 1);
+  if (stream) picture = decode_stream(stream);
   delete[] bytes; // the decoded picture does not refer to the entry's bytes
   return picture;
 }

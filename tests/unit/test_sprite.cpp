@@ -4,6 +4,7 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "gfx/display.h"
@@ -176,6 +177,56 @@ TEST_F(SpriteTest, MissingFileKeepsTheOldPictureAndNamesTheBareFile) {
   EXPECT_EQ(s.frame_w, 4.0f);
   s.Blit();
   EXPECT_EQ(screen_pixel(0, 0), display_value(0x00fc00));
+}
+
+// A BMP's header fields edited one at a time: each wild size or bit count is refused with one line
+// naming the file, before the decoder could act on it; the untouched picture loads.
+TEST_F(SpriteTest, BmpHeadersWithWildFieldsAreRefusedBeforeDecoding) {
+  gfx_test::save_plain_bmp(dir.file("good.bmp"), 6, 4, 0x00fc00);
+  const std::string good = gfx_test::read_file(dir.file("good.bmp"));
+  ASSERT_GE(good.size(), 54u);
+  auto put32 = [](std::string& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) b[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+  };
+  struct edit {
+    const char* what;
+    size_t at;
+    uint32_t value;
+    int width; // 2 or 4 bytes
+    bool loads;
+  };
+  const edit edits[] = {
+      {"untouched", 0, 0, 0, true},
+      {"rows top to bottom", 22, static_cast<uint32_t>(-4), 4, true},
+      {"header of four thousand million bytes", 14, 0xffffc428u, 4, false},
+      {"header of 7 bytes", 14, 7, 4, false},
+      {"width 0", 18, 0, 4, false},
+      {"width 16,384", 18, 16384, 4, false},
+      {"height of the most negative int", 22, 0x80000000u, 4, false},
+      {"2,053 bits per pixel", 28, 2053, 2, false},
+      {"3 bits per pixel", 28, 3, 2, false},
+  };
+  for (const edit& e : edits) {
+    std::string bytes = good;
+    if (e.width == 4) put32(bytes, e.at, e.value);
+    if (e.width == 2) {
+      bytes[e.at] = static_cast<char>(e.value & 0xff);
+      bytes[e.at + 1] = static_cast<char>(e.value >> 8);
+    }
+    gfx_test::write_file(dir.file("edited.bmp"), bytes);
+    sprite pic;
+    ::testing::internal::CaptureStderr();
+    const int result = pic.Load(folder(), "edited.bmp", 0, 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (e.loads) {
+      EXPECT_EQ(result, 0) << e.what << ": " << err;
+      EXPECT_EQ(pic.w, 6) << e.what;
+    } else {
+      EXPECT_EQ(result, -1) << e.what;
+      EXPECT_EQ(err.rfind("Couldn't load edited.bmp: ", 0), 0u) << e.what << ": " << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << e.what << ": " << err;
+    }
+  }
 }
 
 TEST_F(SpriteTest, OverlongPathIsRefused) {
