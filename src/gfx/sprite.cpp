@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "gfx/display.h"
@@ -71,11 +72,28 @@ unsigned read_le(const unsigned char* p, int bytes) {
   return v;
 }
 
-// Whether the start of a picture file may go to the decoders. A BMP's header is checked field by
-// field first: the media layer's BMP reader takes its sizes as they come, and a header claiming a
-// size of some four thousand million bytes made it ask for that much memory. Other formats pass.
-bool header_sane(const unsigned char* head, size_t n) {
-  if (n < 2 || head[0] != 'B' || head[1] != 'M') return true;
+unsigned read_be(const unsigned char* p, int bytes) {
+  unsigned v = 0;
+  for (int i = 0; i < bytes; i++) v = v << 8 | p[i];
+  return v;
+}
+
+// The largest picture the game takes: the decoders allocate the whole picture from the size its
+// header claims before reading a single pixel, so a header is held to this first. The media
+// layer's pictures keep their row length in 16 bits (16,383 pixels of 4 bytes); the game's own
+// pictures are at most 800 x 600.
+const long long max_side = 16383, max_pixels = 4096LL * 4096;
+
+bool size_sane(const char* format, long long w, long long h) {
+  if (w >= 1 && h >= 1 && w <= max_side && h <= max_side && w * h <= max_pixels) return true;
+  char text[80]; // the media layer's error text knows no 64-bit numbers
+  std::snprintf(text, sizeof text, "%s of %lld x %lld pixels", format, w, h);
+  SDL_SetError("%s", text);
+  return false;
+}
+
+// A BMP's header, field by field.
+bool bmp_sane(const unsigned char* head, size_t n) {
   if (n < 30) {
     SDL_SetError("the picture's header is incomplete");
     return false;
@@ -96,21 +114,71 @@ bool header_sane(const unsigned char* head, size_t n) {
     return false;
   }
   if (h < 0) h = -h;
-  const bool bits_known = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-  // The media layer's pictures keep their row length in 16 bits: 16,383 pixels of 4 bytes.
-  if (w < 1 || w > 16383 || h < 1 || h > 16383 || !bits_known) {
-    SDL_SetError("BMP of %d x %d pixels at %u bits", static_cast<int>(w), static_cast<int>(h), bits);
+  if (!(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32)) {
+    SDL_SetError("BMP of %u bits per pixel", bits);
     return false;
+  }
+  return size_sane("BMP", w, h);
+}
+
+// A JPEG's size, from its frame header: the markers are walked as the decoder walks them (bytes
+// between segments skipped up to the next 0xff) until the frame header, the scan, or the end. A
+// file without a frame header before its scan is left to the decoder, which refuses it.
+bool jpeg_sane(SDL_RWops* stream) {
+  unsigned char b[8];
+  SDL_RWseek(stream, 2, RW_SEEK_SET); // past the start marker
+  for (int markers = 0; markers < 10000; markers++) {
+    int c;
+    do { // to the next marker: 0xff, then anything but 0xff
+      if (SDL_RWread(stream, b, 1, 1) != 1) return true;
+    } while (b[0] != 0xff);
+    do {
+      if (SDL_RWread(stream, b, 1, 1) != 1) return true;
+      c = b[0];
+    } while (c == 0xff);
+    if (c == 0x00 || c == 0x01 || c == 0xd8 || (c >= 0xd0 && c <= 0xd7)) continue; // no segment
+    if (c == 0xd9 || c == 0xda) return true; // the end, or the scan: no frame header before it
+    if (SDL_RWread(stream, b, 1, 2) != 2) return true;
+    const int length = static_cast<int>(read_be(b, 2));
+    const bool frame = c >= 0xc0 && c <= 0xcf && c != 0xc4 && c != 0xc8 && c != 0xcc;
+    if (frame) {
+      if (SDL_RWread(stream, b, 1, 5) != 5) return true;
+      return size_sane("JPEG", read_be(b + 3, 2), read_be(b + 1, 2));
+    }
+    if (length < 2 || SDL_RWseek(stream, length - 2, RW_SEEK_CUR) < 0) return true;
   }
   return true;
 }
 
-// Decodes a picture from a stream that starts at the picture, after the header check; closes it.
-SDL_Surface* decode_stream(SDL_RWops* stream) {
-  unsigned char head[32];
+// Whether a picture may go to the decoders: JPEG, PNG and BMP, the formats of the game's own
+// pictures, with their sizes checked first; junk goes on to be refused by the decoders. The other
+// formats the media layer reads are refused here, since their sizes are not checked.
+bool picture_sane(SDL_RWops* stream) {
+  unsigned char head[32] = {};
   const int got = SDL_RWread(stream, head, 1, sizeof head);
   SDL_RWseek(stream, 0, RW_SEEK_SET);
-  if (got < 0 || !header_sane(head, static_cast<size_t>(got))) {
+  const size_t n = got > 0 ? static_cast<size_t>(got) : 0;
+  bool sane = true;
+  if (n >= 2 && head[0] == 'B' && head[1] == 'M') {
+    sane = bmp_sane(head, n);
+  } else if (n >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff) {
+    sane = jpeg_sane(stream);
+  } else if (n >= 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0) {
+    sane = n >= 24 && size_sane("PNG", read_be(head + 16, 4), read_be(head + 20, 4));
+    if (n < 24) SDL_SetError("the picture's header is incomplete");
+  } else if (IMG_isGIF(stream) || IMG_isPCX(stream) || IMG_isLBM(stream) || IMG_isPNM(stream) ||
+             IMG_isTIF(stream) || IMG_isXCF(stream) || IMG_isXPM(stream) || IMG_isXV(stream) ||
+             IMG_isICO(stream) || IMG_isCUR(stream) || IMG_isWEBP(stream)) {
+    SDL_SetError("not a JPEG, PNG or BMP picture");
+    sane = false;
+  }
+  SDL_RWseek(stream, 0, RW_SEEK_SET);
+  return sane;
+}
+
+// Decodes a picture from a stream that starts at the picture, after the header check; closes it.
+SDL_Surface* decode_stream(SDL_RWops* stream) {
+  if (!picture_sane(stream)) {
     SDL_RWclose(stream);
     return nullptr;
   }

@@ -229,6 +229,50 @@ TEST_F(SpriteTest, BmpHeadersWithWildFieldsAreRefusedBeforeDecoding) {
   }
 }
 
+// The sizes in a JPEG's frame header and a PNG's header are checked before the decoder allocates
+// the picture; formats whose sizes are not checked are refused.
+TEST_F(SpriteTest, PictureSizesAreCheckedBeforeDecodingAndOtherFormatsRefused) {
+  const std::string jpeg = gfx_test::read_file(std::string(KELVARO_SOURCE_DIR) + "/media/level.jpg");
+  size_t frame = 0; // the frame header's marker: 0xff 0xc0 (baseline) or 0xc2 (progressive)
+  for (size_t i = 2; i + 9 < jpeg.size() && frame == 0; i++)
+    if (static_cast<unsigned char>(jpeg[i]) == 0xff && (jpeg[i + 1] == '\xc0' || jpeg[i + 1] == '\xc2')) frame = i;
+  ASSERT_NE(frame, 0u);
+  auto sized = [&](unsigned w, unsigned h) {
+    std::string b = jpeg;
+    b[frame + 5] = static_cast<char>(h >> 8);
+    b[frame + 6] = static_cast<char>(h & 0xff);
+    b[frame + 7] = static_cast<char>(w >> 8);
+    b[frame + 8] = static_cast<char>(w & 0xff);
+    return b;
+  };
+  const std::string png_head = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  struct picture_case {
+    const char* what;
+    std::string bytes;
+    const char* message; // empty: loads
+  };
+  const picture_case cases[] = {
+      {"the shipped JPEG", jpeg, ""},
+      {"JPEG of 20,000 x 28,416 pixels", sized(20000, 28416), "JPEG of 20000 x 28416 pixels"},
+      {"JPEG of 0 pixels across", sized(0, 600), "JPEG of 0 x 600 pixels"},
+      {"PNG of 65,536 x 65,536 pixels", png_head + std::string("\0\1\0\0\0\1\0\0", 8), "PNG of 65536 x 65536 pixels"},
+      {"GIF", std::string("GIF89a\x10\0\x10\0\0\0\0;", 14), "not a JPEG, PNG or BMP picture"},
+  };
+  for (const picture_case& c : cases) {
+    gfx_test::write_file(dir.file("pic.jpg"), c.bytes);
+    sprite pic;
+    ::testing::internal::CaptureStderr();
+    const int result = pic.Load(folder(), "pic.jpg", 0, 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (*c.message == '\0') {
+      EXPECT_EQ(result, 0) << c.what << ": " << err;
+    } else {
+      EXPECT_EQ(result, -1) << c.what;
+      EXPECT_EQ(err, std::string("Couldn't load pic.jpg: ") + c.message + "\n") << c.what;
+    }
+  }
+}
+
 TEST_F(SpriteTest, OverlongPathIsRefused) {
   const std::string name(300, 'q');
   ::testing::internal::CaptureStderr();
