@@ -42,6 +42,17 @@ private:
   std::string dir;
 };
 
+// FNV-1a over the rows of a surface's pixel bytes.
+inline uint32_t raw_checksum(SDL_Surface* s) {
+  uint32_t hash = 2166136261u;
+  const int bytes = s->w * s->format->BytesPerPixel;
+  for (int y = 0; y < s->h; y++) {
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    for (int i = 0; i < bytes; i++) hash = (hash ^ p[i]) * 16777619u;
+  }
+  return hash;
+}
+
 inline void write_file(const std::string& path, const std::string& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr) << path;

@@ -26,17 +26,6 @@ template <class T> T& at(SDL_Surface* s, int x, int y) {
   return reinterpret_cast<T*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
 }
 
-// FNV-1a over the rows of a surface's pixel bytes.
-uint32_t raw_checksum(SDL_Surface* s) {
-  uint32_t hash = 2166136261u;
-  const int bytes = s->w * s->format->BytesPerPixel;
-  for (int y = 0; y < s->h; y++) {
-    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-    for (int i = 0; i < bytes; i++) hash = (hash ^ p[i]) * 16777619u;
-  }
-  return hash;
-}
-
 // The number of pixels where two surfaces of one size differ.
 int differences(SDL_Surface* a, SDL_Surface* b) {
   if (a->w != b->w || a->h != b->h || a->format->BytesPerPixel != b->format->BytesPerPixel) return -1;
@@ -248,7 +237,7 @@ std::vector<uint32_t> run_transition(const transition_case& c, bool fast) {
   std::vector<uint32_t> sums;
   for (int i = 0; i <= c.frames + 1; i++) {
     f.maluj();
-    sums.push_back(raw_checksum(screen));
+    sums.push_back(gfx_test::raw_checksum(screen));
   }
   fast_blits = true;
   return sums;

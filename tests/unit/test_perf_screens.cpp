@@ -19,17 +19,6 @@
 
 namespace {
 
-// FNV-1a over the rows of a surface's pixel bytes.
-uint32_t raw_checksum(SDL_Surface* s) {
-  uint32_t hash = 2166136261u;
-  const int bytes = s->w * s->format->BytesPerPixel;
-  for (int y = 0; y < s->h; y++) {
-    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-    for (int i = 0; i < bytes; i++) hash = (hash ^ p[i]) * 16777619u;
-  }
-  return hash;
-}
-
 // The screen after every frame of the menu's opening, the options, how to play, the credits, a
 // level's title zoom, backdrop zoom, board fade and first steps, and the ending.
 std::vector<uint32_t> play_through(bool fast, bool small_backdrop) {
@@ -57,7 +46,7 @@ std::vector<uint32_t> play_through(bool fast, bool small_backdrop) {
   auto frames = [&](int n) {
     for (int i = 0; i < n; i++) {
       d.step();
-      sums.push_back(raw_checksum(screen));
+      sums.push_back(gfx_test::raw_checksum(screen));
     }
   };
   frames(40);
