@@ -1,11 +1,14 @@
-// The scratch folder and failure report of the fuzz targets.
+// The scratch folder, the audio device and the failure report of the fuzz targets.
 #include "fuzz_common.h"
 
+#include <SDL/SDL.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include "audio/audio.h"
 
 namespace fuzz {
 
@@ -47,6 +50,11 @@ void put_file(const std::string& name, const void* data, size_t size) {
 
 void put_file(const std::string& name, const std::string& bytes) {
   put_file(name, bytes.data(), bytes.size());
+}
+
+void open_audio() {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (SDL_Init(SDL_INIT_AUDIO) == 0) audio_open();
 }
 
 void fail(const char* file, int line, const char* what) {

@@ -12,6 +12,8 @@ const std::string& folder();
 // Writes the bytes as folder() + name, replacing the file that was there.
 void put_file(const std::string& name, const void* data, size_t size);
 void put_file(const std::string& name, const std::string& bytes);
+// Opens the mixer on the dummy audio driver, as the game opens it.
+void open_audio();
 // Reports what did not hold and aborts, so that the fuzzer keeps the input.
 [[noreturn]] void fail(const char* file, int line, const char* what);
 

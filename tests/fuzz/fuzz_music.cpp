@@ -1,17 +1,13 @@
 // A music track (intro.mod and the like) through the game's music loader into the mixer's
 // tracker on the dummy audio driver: any bytes are refused with a message or become a track.
-#include <SDL/SDL.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "audio/audio.h"
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (SDL_Init(SDL_INIT_AUDIO) < 0) return 0;
-  audio_open();
+  fuzz::open_audio();
   return 0;
 }
 

@@ -1,18 +1,14 @@
 // An effect (zo_1.wav and the like) through the game's sound loader into the mixer on the dummy
 // audio driver: any bytes are refused with a message or become a sample the mixer holds.
-#include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "audio/audio.h"
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (SDL_Init(SDL_INIT_AUDIO) < 0) return 0;
-  audio_open();
+  fuzz::open_audio();
   return 0;
 }
 

@@ -33,18 +33,6 @@ int step_pixels(const board_state& b) {
   return px > 0 ? px : 1;
 }
 
-// The arrow cell that may be entered or left going in direction dir.
-int arrow_of(int dir) {
-  switch (dir) {
-  case DIR_RIGHT: return CELL_RIGHT;
-  case DIR_LEFT: return CELL_LEFT;
-  case DIR_DOWN: return CELL_DOWN;
-  case DIR_UP: return CELL_UP;
-  }
-  return -1;
-}
-
-bool is_arrow(int code) { return code >= CELL_RIGHT && code <= CELL_DOWN; }
 
 void push_undo(board_state& b, const undo_entry& e) {
   // Mend: the history keeps the latest UNDO_CAPACITY steps; a step taken with the history full

@@ -11,6 +11,19 @@ enum {
 };
 enum { DIR_NONE = 0, DIR_RIGHT = 1, DIR_LEFT = 2, DIR_DOWN = 3, DIR_UP = 4 };
 
+inline bool is_arrow(int code) { return code >= CELL_RIGHT && code <= CELL_DOWN; }
+
+// The arrow cell that may be entered or left going in direction dir.
+inline int arrow_of(int dir) {
+  switch (dir) {
+  case DIR_RIGHT: return CELL_RIGHT;
+  case DIR_LEFT: return CELL_LEFT;
+  case DIR_DOWN: return CELL_DOWN;
+  case DIR_UP: return CELL_UP;
+  }
+  return -1;
+}
+
 const int LEVEL_COUNT = 80;
 const int BOARD_SIZE = 10;
 const int UNDO_CAPACITY = 501;

@@ -12,18 +12,7 @@ namespace {
 const int CELLS = BOARD_SIZE * BOARD_SIZE;
 
 bool is_count(int code) { return code >= 1 && code <= 9; }
-bool is_arrow(int code) { return code >= CELL_RIGHT && code <= CELL_DOWN; }
 bool is_teleport(int code) { return code >= CELL_TELEPORT_FIRST; }
-
-int arrow_of(int dir) {
-  switch (dir) {
-  case DIR_RIGHT: return CELL_RIGHT;
-  case DIR_LEFT: return CELL_LEFT;
-  case DIR_DOWN: return CELL_DOWN;
-  case DIR_UP: return CELL_UP;
-  }
-  return -1;
-}
 
 // Neighbour of cell i going dir, or -1 off the board.
 struct neighbour_table {
