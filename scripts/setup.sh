@@ -14,6 +14,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=""
   [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
   export DEBIAN_FRONTEND=noninteractive
-  $sudo_cmd apt-get update -qq
-  $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  # Another install may hold the package lock for a while: wait for it rather than fail.
+  apt=(apt-get -o DPkg::Lock::Timeout=900)
+  $sudo_cmd "${apt[@]}" update -qq
+  $sudo_cmd "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 fi
