@@ -3,17 +3,14 @@
 
 #include <cstdio>
 
-#include "audio/audio.h"
 #include "core/atomic_file.h"
 #include "core/globals.h"
 #include "core/scan.h"
-#include "gfx/assets.h"
-#include "gfx/display.h"
-#include "gfx/sprite.h"
 
 int device_profile, scale, cfg_width, cfg_height;
 int music_vol, sfx_vol, fullscreen, fades_off, sound_on;
 int fullscreen_changed;
+void (*options_effects)(int keep_sound);
 
 namespace {
 // Both files hold a handful of short numbers; anything past this is never read.
@@ -102,16 +99,5 @@ void save_options(int keep_sound) {
     if (!reported) std::fprintf(stderr, "Couldn't save %s\n", file_path.c_str());
     reported = true;
   }
-  if (keep_sound == 0) {
-    sound_on = 1;
-    set_volumes(volume_of(music_vol), volume_of(sfx_vol));
-    apply_volumes();
-  }
-  if (fullscreen_changed == 1) {
-    fullscreen_changed = 0;
-    suspended = 1;
-    display_reopen("Kelvaro", fullscreen);
-    load_graphics();
-    pic_title.Blit();
-  }
+  if (options_effects) options_effects(keep_sound);
 }

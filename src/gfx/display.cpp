@@ -1,11 +1,10 @@
-// The display: video mode, joystick and audio device, three back buffers and their copies.
+// The display: video mode, joystick, three back buffers and their copies.
 #include "gfx/display.h"
 
 #include <SDL/SDL.h>
 #include <cstdio>
 #include <cstdlib>
 
-#include "audio/audio.h"
 #include "gfx/fast_blit.h"
 
 SDL_Surface* screen;
@@ -56,7 +55,6 @@ void display_open(const char* title, int w, int h, int full) {
     std::exit(0);
   }
   for (SDL_Surface*& buffer : screen2) buffer = SDL_DisplayFormat(screen);
-  audio_open();
   SDL_WM_SetCaption(title, nullptr);
 }
 
@@ -78,7 +76,6 @@ void display_close() {
   free_screen2();
   if (joystick) SDL_JoystickClose(joystick);
   joystick = nullptr;
-  audio_close();
   SDL_Quit();
   screen = nullptr;
   picture_changes++;

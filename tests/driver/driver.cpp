@@ -12,7 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/clock.h"
 #include "core/globals.h"
 #include "gfx/display.h"

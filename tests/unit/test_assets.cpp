@@ -10,7 +10,7 @@
 
 #include "core/globals.h"
 #include "core/settings.h"
-#include "gfx/assets.h"
+#include "app/assets.h"
 #include "gfx/display.h"
 #include "gfx/pack.h"
 #include "gfx/sprite.h"

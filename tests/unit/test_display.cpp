@@ -2,6 +2,7 @@
 // full-screen change.
 #include <gtest/gtest.h>
 
+#include "app/app.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "driver.h"
@@ -99,6 +100,7 @@ TEST_F(DisplayTest, FullScreenToggleReopensTheDisplayAndSuspends) {
   fullscreen = 1;
   fullscreen_changed = 1;
   suspended = 0;
+  options_effects = apply_option_effects; // as start-up installs it
   save_options(1);
   EXPECT_EQ(fullscreen_changed, 0);
   EXPECT_EQ(suspended, 1);

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "audio/audio.h"
-#include "core/app.h"
+#include "app/app.h"
 #include "core/atomic_file.h"
 #include "core/globals.h"
 #include "core/settings.h"
@@ -20,6 +20,7 @@ struct FilesTest : ::testing::Test {
   void SetUp() override {
     save_path = data_path = folder.media();
     current_level = 1;
+    options_effects = apply_option_effects; // as start-up installs it
   }
 };
 } // namespace

@@ -1,5 +1,5 @@
 // Start-up in its fixed order, one pass of the main loop, and shut-down.
-#include "core/app.h"
+#include "app/app.h"
 
 #include <SDL/SDL.h>
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "app/assets.h"
 #include "audio/audio.h"
 #include "core/clock.h"
 #include "core/globals.h"
@@ -17,7 +18,6 @@
 #include "game/particles.h"
 #include "game/play.h"
 #include "game/saved_game.h"
-#include "gfx/assets.h"
 #include "gfx/display.h"
 #include "gfx/fade.h"
 #include "gfx/sprite.h"
@@ -53,6 +53,21 @@ void exit_to_launcher() {
   execl(launcher, launcher, static_cast<char*>(nullptr));
 }
 
+void apply_option_effects(int keep_sound) {
+  if (keep_sound == 0) {
+    sound_on = 1;
+    set_volumes(volume_of(music_vol), volume_of(sfx_vol));
+    apply_volumes();
+  }
+  if (fullscreen_changed == 1) {
+    fullscreen_changed = 0;
+    suspended = 1;
+    display_reopen("Kelvaro", fullscreen);
+    load_graphics();
+    pic_title.Blit();
+  }
+}
+
 void on_focus() {
   suspended = 0;
   if (sound_on == 1) {
@@ -81,6 +96,8 @@ int app_startup(const char* argv0) {
   if (!warnings.empty()) std::fputs(warnings.c_str(), stderr);
   read_saved_game();
   display_open("Kelvaro", cfg_width, cfg_height, fullscreen);
+  audio_open(); // the device opens with the display, once
+  options_effects = apply_option_effects;
   // The desktop profile is played with the mouse, so its pointer stays visible there.
   SDL_ShowCursor(device_profile == 4 ? SDL_ENABLE : SDL_DISABLE);
   board_origin_x = board_origin_y = 0;
@@ -133,12 +150,14 @@ void app_shutdown() {
   for (sprite* p : pictures) p->Free();
   clear_bursts();
   forget_board();
+  audio_close(); // before the media layer itself closes
   display_close();
   // Leave the plain data as a fresh process has it, so that a test can start the game again.
   state.clear();
   phase.clear();
   std::memset(static_cast<void*>(&input), 0, sizeof input);
   set_volumes(0, 0);
+  options_effects = nullptr;
   running = 0;
   suspended = 0;
 }

@@ -1,6 +1,6 @@
 // Loading every picture, font, sound and the first music track before the menu is shown, and
 // reloading the pictures and fonts after the display is re-opened.
-#include "gfx/assets.h"
+#include "app/assets.h"
 
 #include "audio/audio.h"
 #include "core/globals.h"

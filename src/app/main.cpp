@@ -1,5 +1,5 @@
 // The entry point: start-up, the main loop at 20 frames per second, shut-down.
-#include "core/app.h"
+#include "app/app.h"
 #include "core/globals.h"
 
 int main(int argc, char** argv) {

@@ -11,4 +11,7 @@ void main_loop_pass();               // one frame: input, focus, screen handler,
 void dispatch_screen();              // calls the frame handler that state names
 void app_shutdown();                 // frees the buffers and closes the media layer
 void on_focus();
+// What saving the options sets in motion: the sound switched on (keep_sound 0), the display
+// re-opened when full screen changed. Start-up installs it as options_effects.
+void apply_option_effects(int keep_sound);
 void exit_to_launcher();
