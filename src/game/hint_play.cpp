@@ -36,9 +36,6 @@ int message_kind = -1; // a hint_kind of the message shown, or one of the kinds 
 int message_undos;
 int message_left;     // frames the message stays; -1: until the board changes
 
-// Messages that are no answer of the search.
-enum { SAYS_WARNING_ON = 100, SAYS_WARNING_OFF = 101 };
-
 const int PIC_ARROWS = 0, PIC_KEY = 1, PIC_BAR = 2;
 
 // Where the layout puts its "?" area and the message bar. A bar over the board moves away from
@@ -287,6 +284,8 @@ void hint_frame() {
     if (message_left > 0 && --message_left == 0) message_kind = -1;
   }
 }
+
+bool hint_working() { return wanted || search.busy(); }
 
 void draw_hint_key() {
   const spots p = layout_spots();

@@ -20,9 +20,14 @@ void toggle_lost_warning();
 bool hint_area_contains(int x, int y);
 // Once per game frame, after the controls: works on the hint and draws what it shows.
 void hint_frame();
+// Whether a hint is being worked out (asked, or the warning's own check).
+bool hint_working();
 // The layout's "?" area and hint key help, drawn with the backdrop.
 void draw_hint_key();
 
-// What the board says, for the layout's room: the whole sentence when it fits `room` pixels of
-// font10, else the short form. Empty when nothing is to be said.
+// Messages that are no answer of the search (see lost_message).
+enum { SAYS_WARNING_ON = 100, SAYS_WARNING_OFF = 101 };
+
+// What the board says: for a hint_kind (with the undos of HINT_UNDO) or a SAYS_ message, the
+// whole sentence or, where the layout is small, the short form. Empty for anything else.
 std::string lost_message(int kind, int undos, bool short_form);
