@@ -41,7 +41,7 @@ for path in glob.glob(folder + "/callgrind.out.*.*-01"):
         scene, index = label.rsplit("|", 1)
         frames.setdefault(scene, {})[int(index)] = total
 order = ["floor", "menu", "options", "howtoplay", "credits", "ending", "title zoom", "backdrop zoom",
-         "board fade", "game"]
+         "board fade", "game", "hint"]
 print(f"\n### Instructions per frame, {layout} (callgrind, main thread)\n")
 print("| scene | frames | median | worst | worst frame |")
 print("|---|---:|---:|---:|---:|")

@@ -146,7 +146,8 @@ void app_shutdown() {
   for (sound& s : sfx) s.Free();
   sprite* pictures[] = {&pic_title, &pic_game, &pic_back, &pic_cells, &pic_level, &pic_marker,
                         &pic_bad,   &pic_areyou, &pic_end[0], &pic_end[1], &pic_end[2],
-                        &pic_end[3], &font12,  &font10, &font7, &font80, &pic_particle};
+                        &pic_end[3], &font12,  &font10, &font7, &font80, &pic_particle,
+                        &pic_hint[0], &pic_hint[1], &pic_hint[2]};
   for (sprite* p : pictures) p->Free();
   clear_bursts();
   forget_board();

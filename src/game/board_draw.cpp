@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "game/game_state.h"
+#include "game/hint_play.h"
 #include "gfx/display.h"
 #include "gfx/sprite.h"
 #include "text/font.h"
@@ -57,6 +58,7 @@ void draw_backdrop() {
     pic_back.y = static_cast<float>(board_origin_y);
     pic_back.Blit();
   }
+  draw_hint_key(); // the layout's "?" area, with the backdrop it stands on
 }
 
 void draw_cells() {

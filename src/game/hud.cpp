@@ -9,6 +9,7 @@
 #include "core/input.h"
 #include "core/settings.h"
 #include "game/game_state.h"
+#include "game/hint_play.h"
 #include "game/play.h"
 #include "gfx/display.h"
 #include "gfx/sprite.h"
@@ -25,6 +26,8 @@ enum {
   KEY_BACKQUOTE = 96, KEY_Q = 113, KEY_R = 114, KEY_U = 117,
   KEY_0 = 48, KEY_1 = 49, KEY_3 = 51, KEY_7 = 55, KEY_9 = 57
 };
+// The hint on every keyboard (H) and the keypad's middle key; W switches the lost-board warning.
+enum { KEY_H = 104, KEY_W = 119, KEY_5 = 53 };
 
 void click() { sfx[0].Play(1, 0); }
 
@@ -100,6 +103,11 @@ void pointer_controls() {
       phase = quit_phase;
     }
   }
+  // The layout's "?" area, where it has one.
+  if (hint_area_contains(input.click_x, input.click_y)) {
+    input.clear_pointer();
+    ask_hint();
+  }
   font10.x = undo_x;
   font10.y = undo_y;
   if (clicked(font10) && can_undo()) {
@@ -172,6 +180,17 @@ void key_controls() {
        (keypad && input.pressed(KEY_0))) &&
       can_undo())
     undo_by_key();
+  // The hint: H, the console's SELECT, L and R (free in play), the keypad's 5.
+  if (input.pressed_char(KEY_H) || input.pressed(PAD_SELECT) || input.pressed(PAD_L) ||
+      input.pressed(PAD_R) || (keypad && input.pressed(KEY_5))) {
+    input.release_all();
+    ask_hint();
+  }
+  // The lost-board warning: W, or the console's Y (which only confirms questions).
+  if (input.pressed_char(KEY_W) || input.pressed(PAD_Y)) {
+    input.release_all();
+    toggle_lost_warning();
+  }
   // Mend: minimize on the desktop's ` and the keypad's 7, as their help says. The key is
   // released so that it is not seen again when the window comes back.
   if ((desktop && input.pressed_char(KEY_BACKQUOTE)) || (keypad && input.pressed(KEY_7))) {

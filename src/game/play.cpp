@@ -11,6 +11,7 @@
 #include "game/board_draw.h"
 #include "game/board_layer.h"
 #include "game/game_state.h"
+#include "game/hint_play.h"
 #include "game/hud.h"
 #include "game/particles.h"
 #include "game/saved_game.h"
@@ -94,6 +95,7 @@ void game_frame() {
   draw_marker();
   tick_bursts();
   hud_frame();
+  hint_frame();
   if (game.level_done == 1) {
     if (current_level > 79) {
       enter_ending();
@@ -163,6 +165,7 @@ void setup_level() {
   clear_bursts();
   game.level_done = 0;
   game.stuck = 0;
+  hint_level_start();
 }
 
 void play_frame() {

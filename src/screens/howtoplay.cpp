@@ -38,6 +38,16 @@ const char* const key_texts[5] = {
 };
 #undef KEYS_HEADING
 
+// The hint's keys, in the form of the key list and below it, where every layout has room (the
+// list itself stays word for word). Two spaces break the line.
+const char* const hint_texts[5] = {
+    "? - hint",
+    "5 - hint",
+    "SELECT - hint  Y - lost warning on/off",
+    "H - hint  W - lost warning on/off",
+    "Select - hint  Y - lost warning on/off",
+};
+
 void closing_lines() {
   const int s = scale;
   font7.y = static_cast<float>(180 * s);
@@ -104,7 +114,11 @@ void help_page_3() {
   font7.x = static_cast<float>(wide ? 80 * s : 30 * s);
   font7.style = 0;
   const char* keys = help_keys_text(device_profile);
-  if (keys) print_paragraph(font7, keys, 12 * s, ALIGN_LEFT, 0, 0);
+  if (keys) {
+    print_paragraph(font7, keys, 12 * s, ALIGN_LEFT, 0, 0);
+    font7.y = static_cast<float>(140 * s);
+    print_paragraph(font7, hint_texts[device_profile - 1], 12 * s, ALIGN_LEFT, 0, 0);
+  }
   closing_lines();
 }
 

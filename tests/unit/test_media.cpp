@@ -57,7 +57,7 @@ std::vector<std::string> pictures_of_set() {
   std::vector<std::string> names = {"loading.jpg", "intro.jpg",    "gra.jpg",     "level.jpg",  "bad.jpg",
                                     "areyou.jpg",  "end1.jpg",     "end2.jpg",    "end3.jpg",   "end4.jpg",
                                     "ja.bmp",      "particle.bmp", "verdana12.bmp", "verdana10.bmp",
-                                    "verdana7.bmp", "bravo80.bmp"};
+                                    "verdana7.bmp", "bravo80.bmp", "hint.bmp", "hintkey.bmp", "hintbar.bmp"};
   for (int g = 1; g <= 8; g++) {
     names.push_back(std::to_string(g) + ".jpg");
     names.push_back(tile_sheet(g));
@@ -159,6 +159,8 @@ TEST_P(media, keyed_pictures_are_8_bit_with_the_key_top_left) {
   const media_set& m = GetParam();
   expect_keyed(m, "ja.bmp", 24 * m.s);
   expect_keyed(m, "particle.bmp", 5 * m.s);
+  expect_keyed(m, "hint.bmp", 24 * m.s); // the four arrows, one cell each
+  for (const char* f : {"hintkey.bmp", "hintbar.bmp"}) expect_keyed(m, f, 0);
   for (const char* f : {"verdana12.bmp", "verdana10.bmp", "verdana7.bmp", "bravo80.bmp"}) expect_keyed(m, f, 0);
 }
 

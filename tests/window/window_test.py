@@ -2,6 +2,7 @@
 """The real game in a real X window (under Xvfb): keys sent with xdotool, screenshots compared.
 
 Checks that the menu appears, that "New game" leads to level 1's title and then to the board,
+that H shows a hint (the arrow blinking on a cell) and that following the hints wins level 1,
 that a move changes the picture, that the options' Exit writes opt.tll, and that the menu's Exit
 ends the process with status 0. With --installed PREFIX it runs the installed `kelvaro` command
 instead and checks that the saves land in the player's own folder, not in the shared media.
@@ -117,6 +118,69 @@ def busy(img, box):
     return len(set(img.crop(box).getdata()))
 
 
+# The desktop layout's board: its top-left corner and the size of a cell.
+BOARD_X, BOARD_Y, CELL = 60, 60, 48
+ARROW_KEYS = ("Right", "Left", "Down", "Up")  # the frames of hint.bmp, in order
+
+
+def arrow_frames(media):
+    """The hint's four arrows as (x, y, colour) lists of their opaque pixels."""
+    sheet = Image.open(os.path.join(media, "hint.bmp"))
+    key = sheet.getpixel((0, 0))
+    rgb = sheet.convert("RGB")
+    frames = []
+    for k in range(4):
+        frames.append([(x, y, rgb.getpixel((k * CELL + x, y))) for y in range(CELL) for x in range(CELL)
+                       if sheet.getpixel((k * CELL + x, y)) != key])
+    return frames
+
+
+def near(a, b):
+    return all(abs(p - q) <= 12 for p, q in zip(a, b))  # the game's screen keeps 5 or 6 bits a colour
+
+
+def shown_arrow(shot, rest, frames):
+    """The direction key of the arrow blinking in shot (compared with the board at rest), or None."""
+    box = ImageChops.difference(shot, rest).getbbox()
+    if box is None:
+        return None
+    cx, cy = (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
+    col, row = (cx - BOARD_X) // CELL, (cy - BOARD_Y) // CELL
+    if not (0 <= col < 10 and 0 <= row < 10):
+        return None
+    ox, oy = BOARD_X + col * CELL, BOARD_Y + row * CELL
+    best, best_score = None, 0.0
+    for k, pixels in enumerate(frames):
+        score = sum(near(shot.getpixel((ox + x, oy + y)), c) for x, y, c in pixels) / len(pixels)
+        if score > best_score:
+            best, best_score = k, score
+    return ARROW_KEYS[best] if best_score > 0.9 else None
+
+
+def follow_hints(game, media, saves):
+    """Asks for a hint with H, takes the step its arrow shows, and again, until level 1 is won
+    (the saved game then names level 2)."""
+    frames = arrow_frames(media)
+    cont = os.path.join(saves, "cont.tll")
+    for step in range(60):
+        if os.path.exists(cont) and open(cont).read().strip() == "2":
+            return step
+        rest = game.settle(f"rest-{step}")
+        key = None
+        for attempt in range(3):  # the arrow blinks for a second: a late look asks again
+            game.key("h")
+            end = time.monotonic() + 2.0
+            while key is None and time.monotonic() < end:
+                key = shown_arrow(game.shot(f"hint-{step}"), rest, frames)
+            if key:
+                break
+        if key is None:
+            raise Fail(f"no hint arrow after H (step {step})")
+        game.key(key)
+        wait_for(lambda: ImageChops.difference(game.shot(f"step-{step}"), rest).getbbox() is not None, "the step")
+    raise Fail("following the hints did not win level 1")
+
+
 def wait_for(pred, what):
     end = time.monotonic() + DEADLINE
     while time.monotonic() < end:
@@ -173,6 +237,11 @@ def main():
         board = game.settle("board")
         if ImageChops.difference(board, menu).getbbox() is None:
             raise Fail("the board never appeared")
+        # The hint: H, its arrow, the step it shows, until level 1 is won; then level 2's board.
+        media = os.path.join(args.installed, "share/kelvaro/media-sets/desktop") if args.installed else args.media
+        follow_hints(game, media, saves)
+        game.key("space")  # level 2's title
+        board = game.settle("board-2")
         # A move: one of the four directions is possible from the start.
         moved = False
         for key in ("Right", "Down", "Left", "Up"):

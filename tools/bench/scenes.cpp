@@ -1,16 +1,20 @@
 // The benchmark's scenes: the menu's opening, options, how to play, credits, the ending, a level's
-// title zoom, backdrop zoom and board cross-fade, and the game frame with a walking marker and
-// five live particle bursts. Every scene is entered the way the game enters it and runs the
-// same frames in every repeat.
+// title zoom, backdrop zoom and board cross-fade, the game frame with a walking marker and
+// five live particle bursts, and the frames of hints asked on boards of the shipped levels. Every
+// scene is entered the way the game enters it and runs the same frames in every repeat.
 #include <SDL/SDL.h>
 
 #include <cstdlib>
+#include <memory>
+#include <random>
 
 #include "bench.h"
 #include "core/globals.h"
 #include "core/input.h"
 #include "game/game_state.h"
+#include "game/hint_play.h"
 #include "game/particles.h"
+#include "game/rules/hint.h"
 #include "game/play.h"
 #include "gfx/display.h"
 #include "screens/screens.h"
@@ -160,6 +164,91 @@ void scene_level(game_driver& d, frame_probe& probe) {
   enter_menu(); // as save-and-quit does
   back_to_menu(d);
 }
+
+// Takes a step on the game's board through the rules, as the play screen does (unmeasured).
+bool rules_step(int dir) {
+  int x, y, dx, dy;
+  cell_of_marker(game, x, y);
+  dir_delta(dir, dx, dy);
+  if (check_step(game, x + dx, y + dy, dir, 1) != 1) return false;
+  start_step(game, dir);
+  while (game.move_dir != DIR_NONE) advance_step(game);
+  return true;
+}
+
+std::vector<int> open_dirs() {
+  std::vector<int> open;
+  fast_board f;
+  if (!fast_from_board(f, game)) return open;
+  for (int dir = DIR_RIGHT; dir <= DIR_UP; dir++)
+    if (fast_target(f, dir) >= 0) open.push_back(dir);
+  return open;
+}
+
+// Brings the board of the level in play to a board to ask about: halfway along the solver's
+// solution, or (lost) a random play's board two steps after its first wrong turn.
+void reach_board(bool lost, std::mt19937& rng) {
+  fast_board f;
+  if (!fast_from_board(f, game)) return;
+  if (!lost) {
+    const std::string moves = solve(f).moves;
+    for (size_t i = 0; i < moves.size() / 2; i++) rules_step(letter_dir(moves[i]));
+    return;
+  }
+  int after = -1;
+  for (int step = 0; step < 300 && after < 2; step++) {
+    std::vector<int> open = open_dirs();
+    if (open.empty()) return;
+    // A step that leaves the marker stuck would end the level: take another one.
+    std::vector<int> go_on;
+    for (int dir : open) {
+      fast_board g = f;
+      fast_step(g, fast_target(f, dir));
+      for (int e = DIR_RIGHT; e <= DIR_UP; e++)
+        if (fast_target(g, e) >= 0) {
+          go_on.push_back(dir);
+          break;
+        }
+    }
+    if (go_on.empty()) return;
+    rules_step(go_on[rng() % go_on.size()]);
+    fast_from_board(f, game);
+    if (after < 0 && solve(f).outcome == SOLVE_UNSOLVABLE) after = 0;
+    else if (after >= 0) after++;
+  }
+}
+
+// Hints on boards of the shipped levels (the benchmark's own row of counts has nothing to
+// hint): from the frame of the press until the answer shows, then the arrow's second of
+// blinking or the message. The lost boards of the last levels need several frames' slices.
+void scene_hint(game_driver& d, frame_probe& probe) {
+  auto shipped = std::make_unique<level_store>();
+  if (!read_level_set(std::string(KELVARO_SOURCE_DIR) + "/media/level.txt", *shipped, nullptr)) return;
+  auto kept = std::make_unique<level_store>(levels);
+  levels = *shipped;
+  std::mt19937 rng(scene_seed);
+  int index = 0;
+  for (int level : {20, 40, 60, 70, 75, 79, 80}) {
+    for (bool lost : {false, true}) {
+      current_level = level;
+      start_level();
+      pass(d, 3);
+      d.key_press(SDLK_SPACE);
+      d.run_until([] { return phase == "faza6"; }, 400);
+      reach_board(lost, rng);
+      pass(d, 30); // the last step's bursts die down
+      d.key_press(SDLK_h);
+      int after = 0;
+      for (int i = 0; i < 60 && phase == "faza6" && after < fps; i++) {
+        probe.frame(d, "hint", index++);
+        if (i > 0 && !hint_working()) after++;
+      }
+    }
+  }
+  levels = *kept;
+  enter_menu();
+  back_to_menu(d);
+}
 } // namespace
 
 void prepare_folder(const kelvaro_test::game_folder& folder) {
@@ -170,13 +259,14 @@ void prepare_folder(const kelvaro_test::game_folder& folder) {
 const std::vector<std::string>& scene_names() {
   static const std::vector<std::string> names = {"menu",       "options",       "howtoplay",
                                                  "credits",    "ending",        "title zoom",
-                                                 "backdrop zoom", "board fade", "game"};
+                                                 "backdrop zoom", "board fade", "game", "hint"};
   return names;
 }
 
 void run_scenes(game_driver& d, frame_probe& probe, int floor_samples) {
   void (*const scenes[])(game_driver&, frame_probe&) = {scene_menu,    scene_options, scene_howtoplay,
-                                                        scene_credits, scene_ending,  scene_level};
+                                                        scene_credits, scene_ending,  scene_level,
+                                                        scene_hint};
   back_to_menu(d);
   for (auto scene : scenes) {
     probe.floor(floor_samples);
