@@ -229,6 +229,10 @@ struct arithmetic {
   bool widen_known = false;       // widen[] holds the media layer's widening of every pixel
   std::vector<Uint32> widen;      // 5-6-5 value -> 32-bit pixel, as the media layer converts it
   Uint8 wide5[32], wide6[64];     // the widening of one component
+  // The widening the newer library's blends use, which is not its conversion's: its blends
+  // widen as SDL_GetRGB reads a pixel (the classic library's SDL_GetRGB repeats the high bits,
+  // which its blends do not).
+  Uint8 blend5[32], blend6[64];
   blend_rule wide_blend = blend_rule::none;  // a 32-bit picture blended onto 5-6-5
   blend_rule keyed_blend = blend_rule::none; // a keyed 5-6-5 picture blended onto 5-6-5
   bool wide_copy = false;         // a 32-bit picture copied onto 5-6-5, keeping the high bits
@@ -249,9 +253,9 @@ void blend_row_xrgb_255(const Uint32* src, Uint16* dst, int n, unsigned alpha) {
   for (int i = 0; i < n; i++) {
     const Uint32 s = src[i];
     const Uint32 d = dst[i];
-    const Uint8 r = blend_component(blend_rule::over_255, (s >> 16) & 0xff, rules.wide5[d >> 11], alpha);
-    const Uint8 g = blend_component(blend_rule::over_255, (s >> 8) & 0xff, rules.wide6[(d >> 5) & 63], alpha);
-    const Uint8 b = blend_component(blend_rule::over_255, s & 0xff, rules.wide5[d & 31], alpha);
+    const Uint8 r = blend_component(blend_rule::over_255, (s >> 16) & 0xff, rules.blend5[d >> 11], alpha);
+    const Uint8 g = blend_component(blend_rule::over_255, (s >> 8) & 0xff, rules.blend6[(d >> 5) & 63], alpha);
+    const Uint8 b = blend_component(blend_rule::over_255, s & 0xff, rules.blend5[d & 31], alpha);
     dst[i] = static_cast<Uint16>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
   }
 }
@@ -264,9 +268,9 @@ void keyed_blend_row_565_255(const Uint16* src, Uint16* dst, int n, unsigned alp
     const Uint32 s = src[i];
     if (s == key) continue;
     const Uint32 d = dst[i];
-    const Uint8 r = blend_component(blend_rule::over_255, rules.wide5[s >> 11], rules.wide5[d >> 11], alpha);
-    const Uint8 g = blend_component(blend_rule::over_255, rules.wide6[(s >> 5) & 63], rules.wide6[(d >> 5) & 63], alpha);
-    const Uint8 b = blend_component(blend_rule::over_255, rules.wide5[s & 31], rules.wide5[d & 31], alpha);
+    const Uint8 r = blend_component(blend_rule::over_255, rules.blend5[s >> 11], rules.blend5[d >> 11], alpha);
+    const Uint8 g = blend_component(blend_rule::over_255, rules.blend6[(s >> 5) & 63], rules.blend6[(d >> 5) & 63], alpha);
+    const Uint8 b = blend_component(blend_rule::over_255, rules.blend5[s & 31], rules.blend5[d & 31], alpha);
     dst[i] = static_cast<Uint16>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
   }
 }
@@ -358,6 +362,12 @@ void learn_arithmetic() {
   SDL_Surface* wide_src = new_xrgb(256, 64);
   SDL_Surface* keyed_src = new_565(256, 64);
   if (base && wide_src && keyed_src) {
+    for (int c = 0; c < 64; c++) {
+      Uint8 r, g, b;
+      SDL_GetRGB(static_cast<Uint32>((c & 31) << 11 | c << 5), base->format, &r, &g, &b);
+      if (c < 32) rules.blend5[c] = r;
+      rules.blend6[c] = g;
+    }
     // Every 8-bit value of a 32-bit picture over every 5- and 6-bit value of the screen.
     for (int y = 0; y < 64; y++)
       for (int x = 0; x < 256; x++) {
