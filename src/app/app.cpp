@@ -133,10 +133,10 @@ bool focus_reported = false;
 } // namespace
 
 // Keyboard focus with an active window counts as focus, wherever the mouse pointer is. A media
-// layer that never reports keyboard focus (the newer SDL 1.2 on its dummy driver, or on an X
-// server without a window manager) would keep a minimized or re-opened game frozen for good;
-// until focus has been reported once, an active window counts, as on a device without a window
-// manager, where the game goes on in the next frame.
+// layer that never reports keyboard focus (the newer SDL 1.2 on a display without focus, such as
+// its dummy driver, reports only "active") would keep a minimized or re-opened game frozen for
+// good; until focus has been reported once, an active window counts, as on a device without a
+// window manager, where the game goes on in the next frame.
 void forget_focus_reports() { focus_reported = false; }
 
 bool counts_as_focus(unsigned app) {
