@@ -127,12 +127,27 @@ void dispatch_screen() {
   else if (state == "koniecgry") ending_frame();
 }
 
+namespace {
+// Whether the media layer has ever reported keyboard focus in this run.
+bool focus_reported = false;
+} // namespace
+
+// Keyboard focus with an active window counts as focus, wherever the mouse pointer is. A media
+// layer that never reports keyboard focus (the newer SDL 1.2 on a display without focus, such as
+// its dummy driver, reports only "active") would keep a minimized or re-opened game frozen for
+// good; until focus has been reported once, an active window counts, as on a device without a
+// window manager, where the game goes on in the next frame.
+void forget_focus_reports() { focus_reported = false; }
+
+bool counts_as_focus(unsigned app) {
+  if (app & SDL_APPINPUTFOCUS) focus_reported = true;
+  return (app & SDL_APPACTIVE) && ((app & SDL_APPINPUTFOCUS) || !focus_reported);
+}
+
 void main_loop_pass() {
   input.poll();
   if (input.quit_request == 1) running = 0;
-  // Keyboard focus with an active window counts as focus, wherever the mouse pointer is.
-  const Uint8 focus = SDL_APPINPUTFOCUS | SDL_APPACTIVE;
-  if ((SDL_GetAppState() & focus) == focus) on_focus();
+  if (counts_as_focus(SDL_GetAppState())) on_focus();
   if (!suspended) dispatch_screen();
   clock_wait();
   fps = clock_rate();
@@ -161,4 +176,5 @@ void app_shutdown() {
   options_effects = nullptr;
   running = 0;
   suspended = 0;
+  forget_focus_reports();
 }

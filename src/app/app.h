@@ -11,6 +11,10 @@ void main_loop_pass();               // one frame: input, focus, screen handler,
 void dispatch_screen();              // calls the frame handler that state names
 void app_shutdown();                 // frees the buffers and closes the media layer
 void on_focus();
+// Whether the application state of this frame (SDL_GetAppState's bits) counts as focus; it
+// remembers whether the media layer reports keyboard focus at all, until forget_focus_reports.
+bool counts_as_focus(unsigned app_state);
+void forget_focus_reports();
 // What saving the options sets in motion: the sound switched on (keep_sound 0), the display
 // re-opened when full screen changed. Start-up installs it as options_effects.
 void apply_option_effects(int keep_sound);

@@ -62,6 +62,13 @@ void set_buffer_alpha(int n, int a, const char* message) {
 // by the exact fast path where the formats allow it.
 void blend_buffer(int n, int x, int y) {
   if (draw_enabled && screen2[n] && screen && draw_onto_565(screen2[n], screen, x, y)) return;
+  if (n == 2 && screen2[2]) {
+    // The zoomed copy by its own size: zoomSurface makes it two guard rows taller and then lowers
+    // its height, which the newer SDL 1.2 does not pass on to its blit, so the whole surface drew
+    // a black line of two rows under the zoomed picture there.
+    screen2_screen(2, x, y, 0, 0, screen2[2]->w, screen2[2]->h);
+    return;
+  }
   screen2_screen(n, x, y);
 }
 

@@ -1,6 +1,10 @@
 // Exact fast paths for the transitions' full-screen blends and for converting decoded pictures.
 // The arithmetic is the media layer's own, written out for the one pixel format the display uses:
-// its generic loops look up the format of every pixel (some seventy instructions a pixel).
+// its generic loops look up the format of every pixel (some seventy instructions a pixel). The
+// SDL 1.2 libraries differ in it (the classic one widens 5-6-5 with zeros and blends over 256,
+// sdl12-compat widens to the nearest 8-bit value and blends over 255), so each path first learns
+// from the media layer in use which arithmetic it has, by drawing a few pictures both ways, and
+// leaves the work to the media layer where it knows neither.
 #include "gfx/fast_blit.h"
 
 #include <SDL/SDL.h>
@@ -210,6 +214,210 @@ VECTORIZED void zoom_row_565(const Uint16* __restrict in, const int* __restrict 
     out[x] = ((p & 0xf800) << 8) | ((p & 0x07e0) << 5) | ((p & 0x001f) << 3);
   }
 }
+
+// ---- the arithmetic of the media layer in use, learned from it ----
+
+// How the media layer blends a component with per-surface alpha in its general path: the
+// classic library as (s * alpha + d * (256 - alpha) + 255) / 256 of components widened with zeros,
+// the newer one as d + (s - d) * alpha / 255 (rounded toward zero) of components widened to the
+// nearest 8-bit value. none: neither, so the media layer draws.
+enum class blend_rule { none, over_256, over_255 };
+
+struct arithmetic {
+  bool learned = false;
+  bool zero_fill = false;         // widening shifts each component with zeros
+  bool widen_known = false;       // widen[] holds the media layer's widening of every pixel
+  std::vector<Uint32> widen;      // 5-6-5 value -> 32-bit pixel, as the media layer converts it
+  Uint8 wide5[32], wide6[64];     // the widening of one component
+  // The widening the newer library's blends use, which is not its conversion's: its blends
+  // widen as SDL_GetRGB reads a pixel (the classic library's SDL_GetRGB repeats the high bits,
+  // which its blends do not).
+  Uint8 blend5[32], blend6[64];
+  blend_rule wide_blend = blend_rule::none;  // a 32-bit picture blended onto 5-6-5
+  blend_rule keyed_blend = blend_rule::none; // a keyed 5-6-5 picture blended onto 5-6-5
+  bool wide_copy = false;         // a 32-bit picture copied onto 5-6-5, keeping the high bits
+  bool blend_565 = false;         // 5-6-5 onto 5-6-5, the word-at-once blend
+};
+
+arithmetic rules;
+
+Uint8 blend_component(blend_rule rule, unsigned s, unsigned d, unsigned alpha) {
+  if (rule == blend_rule::over_256) return static_cast<Uint8>((s * alpha + d * (256 - alpha) + 255) >> 8);
+  return static_cast<Uint8>(static_cast<int>(d) + (static_cast<int>(s) - static_cast<int>(d)) * static_cast<int>(alpha) / 255);
+}
+
+// The general blend of a 32-bit picture onto 5-6-5 by the newer library's rule, with the
+// screen's components widened as that library widens them.
+void blend_row_xrgb_255(const Uint32* src, Uint16* dst, int n, unsigned alpha) {
+  if (alpha == 0) return; // the newer library draws nothing at all then
+  for (int i = 0; i < n; i++) {
+    const Uint32 s = src[i];
+    const Uint32 d = dst[i];
+    const Uint8 r = blend_component(blend_rule::over_255, (s >> 16) & 0xff, rules.blend5[d >> 11], alpha);
+    const Uint8 g = blend_component(blend_rule::over_255, (s >> 8) & 0xff, rules.blend6[(d >> 5) & 63], alpha);
+    const Uint8 b = blend_component(blend_rule::over_255, s & 0xff, rules.blend5[d & 31], alpha);
+    dst[i] = static_cast<Uint16>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+  }
+}
+
+// The keyed blend by the newer library's rule: the key's pixels left alone, both pictures'
+// components widened as it widens them.
+void keyed_blend_row_565_255(const Uint16* src, Uint16* dst, int n, unsigned alpha, Uint32 key) {
+  if (alpha == 0) return;
+  for (int i = 0; i < n; i++) {
+    const Uint32 s = src[i];
+    if (s == key) continue;
+    const Uint32 d = dst[i];
+    const Uint8 r = blend_component(blend_rule::over_255, rules.blend5[s >> 11], rules.blend5[d >> 11], alpha);
+    const Uint8 g = blend_component(blend_rule::over_255, rules.blend6[(s >> 5) & 63], rules.blend6[(d >> 5) & 63], alpha);
+    const Uint8 b = blend_component(blend_rule::over_255, rules.blend5[s & 31], rules.blend5[d & 31], alpha);
+    dst[i] = static_cast<Uint16>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+  }
+}
+
+void convert_row_table(const Uint16* in, Uint32* out, int n) {
+  for (int x = 0; x < n; x++) out[x] = rules.widen[in[x]];
+}
+
+void zoom_row_table(const Uint16* in, const int* pick, Uint32* out, int n) {
+  for (int x = 0; x < n; x++) out[x] = rules.widen[in[pick[x]]];
+}
+
+SDL_Surface* new_565(int w, int h) { return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xf800, 0x07e0, 0x001f, 0); }
+SDL_Surface* new_xrgb(int w, int h) { return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xff0000, 0xff00, 0xff, 0); }
+
+bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
+  const size_t bytes = static_cast<size_t>(a->w) * a->format->BytesPerPixel;
+  for (int y = 0; y < a->h; y++)
+    if (std::memcmp(row<Uint8>(a, y), row<Uint8>(b, y), bytes) != 0) return false;
+  return true;
+}
+
+// Fills a picture with a fixed pseudo-random pattern of pixel bytes.
+void pattern(SDL_Surface* s, Uint32 seed) {
+  for (int y = 0; y < s->h; y++) {
+    Uint8* p = row<Uint8>(s, y);
+    for (int i = 0; i < s->w * s->format->BytesPerPixel; i++) {
+      seed = seed * 1664525u + 1013904223u;
+      p[i] = static_cast<Uint8>(seed >> 24);
+    }
+  }
+}
+
+// The opacities the probes try: both ends, the halves, and some in between.
+const int probe_alphas[] = {0, 1, 2, 7, 31, 64, 100, 127, 128, 129, 200, 250, 254};
+
+// Whether rows drawn by draw_row(source row, destination row, width, alpha) give, at every probe
+// opacity, what the media layer's own blit of src onto a copy of base gives.
+template <class DrawRow>
+bool draws_as_media_layer(SDL_Surface* src, SDL_Surface* base, DrawRow draw_row) {
+  SDL_Surface* theirs = new_565(base->w, base->h);
+  SDL_Surface* ours = new_565(base->w, base->h);
+  bool same = theirs && ours;
+  for (int alpha : probe_alphas) {
+    if (!same) break;
+    SDL_BlitSurface(base, nullptr, theirs, nullptr);
+    SDL_BlitSurface(base, nullptr, ours, nullptr);
+    SDL_SetAlpha(src, SDL_SRCALPHA, static_cast<Uint8>(alpha));
+    SDL_BlitSurface(src, nullptr, theirs, nullptr);
+    for (int y = 0; y < ours->h; y++) draw_row(row<Uint8>(src, y), row<Uint16>(ours, y), ours->w, static_cast<unsigned>(alpha));
+    same = same_pixels(theirs, ours);
+  }
+  if (theirs) SDL_FreeSurface(theirs);
+  if (ours) SDL_FreeSurface(ours);
+  return same;
+}
+
+// Learns once, by drawing small pictures with the media layer and with each known rule, which
+// rules the media layer in use follows.
+void learn_arithmetic() {
+  if (rules.learned) return;
+  rules.learned = true;
+  // Widening: every 5-6-5 value converted by the media layer.
+  SDL_Surface* all = new_565(256, 256);
+  SDL_Surface* wide = new_xrgb(256, 256);
+  if (all && wide) {
+    for (int v = 0; v < 65536; v++) row<Uint16>(all, v / 256)[v % 256] = static_cast<Uint16>(v);
+    if (SDL_BlitSurface(all, nullptr, wide, nullptr) == 0) {
+      rules.widen.resize(65536);
+      for (int v = 0; v < 65536; v++) rules.widen[static_cast<size_t>(v)] = row<Uint32>(wide, v / 256)[v % 256];
+      for (int c = 0; c < 32; c++) rules.wide5[c] = static_cast<Uint8>(rules.widen[static_cast<size_t>(c) << 11] >> 16);
+      for (int c = 0; c < 64; c++) rules.wide6[c] = static_cast<Uint8>(rules.widen[static_cast<size_t>(c) << 5] >> 8);
+      bool zero_fill = true, per_component = true;
+      for (Uint32 v = 0; v < 65536; v++) {
+        const Uint32 w = rules.widen[v];
+        const Uint32 parts = (Uint32{rules.wide5[v >> 11]} << 16) | (Uint32{rules.wide6[(v >> 5) & 63]} << 8) | rules.wide5[v & 31];
+        if ((w & 0xffffff) != parts || (w >> 24) != (rules.widen[0] >> 24)) per_component = false;
+        if (w != (((v & 0xf800) << 8) | ((v & 0x07e0) << 5) | ((v & 0x001f) << 3))) zero_fill = false;
+      }
+      rules.widen_known = per_component;
+      rules.zero_fill = zero_fill;
+    }
+  }
+  if (all) SDL_FreeSurface(all);
+  if (wide) SDL_FreeSurface(wide);
+  if (!rules.widen_known) return; // the blends below are written over the widening
+
+  SDL_Surface* base = new_565(256, 64);
+  SDL_Surface* wide_src = new_xrgb(256, 64);
+  SDL_Surface* keyed_src = new_565(256, 64);
+  if (base && wide_src && keyed_src) {
+    for (int c = 0; c < 64; c++) {
+      Uint8 r, g, b;
+      SDL_GetRGB(static_cast<Uint32>((c & 31) << 11 | c << 5), base->format, &r, &g, &b);
+      if (c < 32) rules.blend5[c] = r;
+      rules.blend6[c] = g;
+    }
+    // Every 8-bit value of a 32-bit picture over every 5- and 6-bit value of the screen.
+    for (int y = 0; y < 64; y++)
+      for (int x = 0; x < 256; x++) {
+        row<Uint16>(base, y)[x] = static_cast<Uint16>((y & 31) << 11 | y << 5 | (31 - (y & 31)));
+        row<Uint32>(wide_src, y)[x] = static_cast<Uint32>(x << 16 | (255 - x) << 8 | (x ^ 0x5a));
+      }
+    SDL_SetAlpha(wide_src, 0, 255);
+    SDL_Surface* copied = new_565(256, 64);
+    if (copied) {
+      SDL_BlitSurface(wide_src, nullptr, copied, nullptr);
+      SDL_Surface* ours = new_565(256, 64);
+      if (ours) {
+        for (int y = 0; y < 64; y++) copy_row_xrgb(row<Uint32>(wide_src, y), row<Uint16>(ours, y), 256);
+        rules.wide_copy = same_pixels(copied, ours);
+        SDL_FreeSurface(ours);
+      }
+      SDL_FreeSurface(copied);
+    }
+    for (blend_rule rule : {blend_rule::over_256, blend_rule::over_255}) {
+      if (rules.wide_blend != blend_rule::none) break;
+      if (rule == blend_rule::over_256 && !rules.zero_fill) continue;
+      const bool same = draws_as_media_layer(wide_src, base, [rule](const Uint8* in, Uint16* out, int n, unsigned a) {
+        if (rule == blend_rule::over_256) blend_row_xrgb(reinterpret_cast<const Uint32*>(in), out, n, a);
+        else blend_row_xrgb_255(reinterpret_cast<const Uint32*>(in), out, n, a);
+      });
+      if (same) rules.wide_blend = rule;
+    }
+    // Random 5-6-5 pairs, plain and keyed.
+    pattern(base, 12345);
+    pattern(keyed_src, 777);
+    rules.blend_565 = draws_as_media_layer(keyed_src, base, [](const Uint8* in, Uint16* out, int n, unsigned a) {
+      blend_row_565(reinterpret_cast<const Uint16*>(in), out, out, n, a);
+    });
+    const Uint32 key = row<Uint16>(keyed_src, 0)[0];
+    for (int y = 0; y < 64; y += 3)
+      for (int x = y % 4; x < 256; x += 2) row<Uint16>(keyed_src, y)[x] = static_cast<Uint16>(key);
+    SDL_SetColorKey(keyed_src, SDL_SRCCOLORKEY, key);
+    for (blend_rule rule : {blend_rule::over_256, blend_rule::over_255}) {
+      if (rules.keyed_blend != blend_rule::none) break;
+      if (rule == blend_rule::over_256 && !rules.zero_fill) continue;
+      const bool same = draws_as_media_layer(keyed_src, base, [rule, key](const Uint8* in, Uint16* out, int n, unsigned a) {
+        if (rule == blend_rule::over_256) keyed_blend_row_565(reinterpret_cast<const Uint16*>(in), out, n, a, key);
+        else keyed_blend_row_565_255(reinterpret_cast<const Uint16*>(in), out, n, a, key);
+      });
+      if (same) rules.keyed_blend = rule;
+    }
+  }
+  for (SDL_Surface* p : {base, wide_src, keyed_src})
+    if (p) SDL_FreeSurface(p);
+}
 } // namespace
 
 bool draw_onto_565(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
@@ -222,6 +430,9 @@ bool draw_onto_565(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
   // 5-6-5 copy is a plain copy, which it does well.
   const bool blend = (src->flags & SDL_SRCALPHA) && src->format->alpha != 255;
   if (!blend && !wide) return false;
+  learn_arithmetic();
+  if (wide && !(blend ? rules.wide_blend != blend_rule::none : rules.wide_copy)) return false;
+  if (!wide && !rules.blend_565) return false;
 
   blit_area a;
   if (!clip_like_media_layer(src, nullptr, dst, x, y, a)) return true; // nothing lands
@@ -233,8 +444,10 @@ bool draw_onto_565(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
     Uint16* out = row<Uint16>(dst, a.dy + r) + a.dx;
     if (!blend)
       copy_row_xrgb(row<Uint32>(src, a.sy + r) + a.sx, out, a.w);
-    else if (wide)
+    else if (wide && rules.wide_blend == blend_rule::over_256)
       blend_row_xrgb(row<Uint32>(src, a.sy + r) + a.sx, out, a.w, alpha);
+    else if (wide)
+      blend_row_xrgb_255(row<Uint32>(src, a.sy + r) + a.sx, out, a.w, alpha);
     else
       blend_row_565(row<Uint16>(src, a.sy + r) + a.sx, out, out, a.w, alpha);
   }
@@ -274,6 +487,10 @@ bool draw_565(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, int x
   const bool keyed = src->flags & SDL_SRCCOLORKEY;
   // The media layer ignores an alpha of 255 on a picture without an alpha channel.
   const bool blend = (src->flags & SDL_SRCALPHA) && src->format->alpha != 255;
+  if (blend) {
+    learn_arithmetic();
+    if (keyed ? rules.keyed_blend == blend_rule::none : !rules.blend_565) return false;
+  }
   blit_area a;
   if (!clip_like_media_layer(src, srcrect, dst, x, y, a)) return true;
   locked src_lock(src), dst_lock(dst);
@@ -284,8 +501,10 @@ bool draw_565(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, int x
   for (int r = 0; r < a.h; r++) {
     const Uint16* in = row<Uint16>(src, a.sy + r) + a.sx;
     Uint16* out = row<Uint16>(dst, a.dy + r) + a.dx;
-    if (keyed && blend)
+    if (keyed && blend && rules.keyed_blend == blend_rule::over_256)
       keyed_blend_row_565(in, out, a.w, alpha, key);
+    else if (keyed && blend)
+      keyed_blend_row_565_255(in, out, a.w, alpha, key);
     else if (keyed)
       keyed_copy_row_565(in, out, a.w, key);
     else if (blend)
@@ -308,6 +527,8 @@ bool cross_fade_565(SDL_Surface* under, SDL_Surface* over, SDL_Surface* dst) {
   const SDL_Rect& clip = dst->clip_rect;
   if (clip.x != 0 || clip.y != 0 || clip.w != dst->w || clip.h != dst->h) return false;
   if (under->w != dst->w || under->h != dst->h || over->w != dst->w || over->h != dst->h) return false;
+  learn_arithmetic();
+  if (!rules.blend_565) return false;
   locked under_lock(under), over_lock(over), dst_lock(dst);
   if (!under_lock.ok || !over_lock.ok || !dst_lock.ok || !under->pixels || !over->pixels || !dst->pixels)
     return false;
@@ -319,9 +540,16 @@ bool cross_fade_565(SDL_Surface* under, SDL_Surface* over, SDL_Surface* dst) {
 bool convert_565_to_xrgb(SDL_Surface* from, SDL_Surface* to) {
   if (!fast_blits || !from || !to || from->w != to->w || from->h != to->h) return false;
   if (!is_565(from->format) || !is_xrgb(to->format) || ((from->flags | to->flags) & SDL_HWSURFACE)) return false;
+  learn_arithmetic();
+  if (!rules.widen_known) return false;
   locked from_lock(from), to_lock(to);
   if (!from_lock.ok || !to_lock.ok || !from->pixels || !to->pixels) return false;
-  for (int y = 0; y < from->h; y++) convert_row_565(row<Uint16>(from, y), row<Uint32>(to, y), from->w);
+  for (int y = 0; y < from->h; y++) {
+    if (rules.zero_fill)
+      convert_row_565(row<Uint16>(from, y), row<Uint32>(to, y), from->w);
+    else
+      convert_row_table(row<Uint16>(from, y), row<Uint32>(to, y), from->w);
+  }
   return true;
 }
 
@@ -370,6 +598,8 @@ bool read_pick(SDL_Surface* zoomed, bool columns, int limit, std::vector<int>& p
 
 SDL_Surface* zoom_565_to_xrgb(SDL_Surface* from, double zoom_x, double zoom_y, std::vector<uint32_t>* storage) {
   if (!fast_blits || !from || !is_565(from->format) || (from->flags & SDL_HWSURFACE)) return nullptr;
+  learn_arithmetic();
+  if (!rules.widen_known) return nullptr;
   static numbers numbers_for;
   if (!numbers_for.ready_for(from->w, from->h)) return nullptr;
   static std::vector<int> pick_x, pick_y;
@@ -402,8 +632,13 @@ SDL_Surface* zoom_565_to_xrgb(SDL_Surface* from, double zoom_x, double zoom_y, s
     SDL_FreeSurface(out);
     return nullptr;
   }
-  for (int y = 0; y < h; y++)
-    zoom_row_565(row<Uint16>(from, pick_y[static_cast<size_t>(y)]), pick_x.data(), row<Uint32>(out, y), w);
+  for (int y = 0; y < h; y++) {
+    const Uint16* in = row<Uint16>(from, pick_y[static_cast<size_t>(y)]);
+    if (rules.zero_fill)
+      zoom_row_565(in, pick_x.data(), row<Uint32>(out, y), w);
+    else
+      zoom_row_table(in, pick_x.data(), row<Uint32>(out, y), w);
+  }
   return out;
 }
 

@@ -1,6 +1,9 @@
 // Start-up and the main loop through the test driver: paths, board origin, dispatch, close.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "app/app.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "driver.h"
@@ -80,4 +83,28 @@ TEST(App, SoundOffAtStartLeavesTheVolumesAtZero) {
   extern int music_level, effects_level;
   EXPECT_EQ(music_level, 0);
   EXPECT_EQ(effects_level, 0);
+}
+
+// The application state frame by frame, as each library reports it, and whether the game counts
+// it as focus (and so comes back from a minimize or a re-opened display).
+TEST(App, FocusAsEachMediaLayerReportsIt) {
+  const unsigned active = SDL_APPACTIVE, keys = SDL_APPINPUTFOCUS, mouse = SDL_APPMOUSEFOCUS;
+  struct Case {
+    const char* name;
+    std::vector<unsigned> states;
+    std::vector<bool> focused;
+  };
+  const Case cases[] = {
+      {"classic library, any driver: all three from the start", {active | keys | mouse}, {true}},
+      {"mouse elsewhere: keyboard focus is enough", {active | keys}, {true}},
+      {"a layer that never reports focus: active is enough", {active, active, active}, {true, true, true}},
+      {"minimized, never reported", {0, active}, {false, true}},
+      {"window manager: focus lost after it was reported", {active, active | keys, active}, {true, true, false}},
+      {"minimized with keyboard focus", {active | keys, keys}, {true, false}},
+  };
+  for (const Case& c : cases) {
+    forget_focus_reports(); // as a fresh run
+    for (size_t i = 0; i < c.states.size(); i++)
+      EXPECT_EQ(counts_as_focus(c.states[i]), c.focused[i]) << c.name << ", frame " << i;
+  }
 }

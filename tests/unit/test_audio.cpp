@@ -20,21 +20,22 @@ namespace {
 
 disk_capture capture;
 std::string folder; // fixture files, with a trailing slash
+int rate;           // frames a second the device writes (not always the mixer's 22,050)
 
 // A 16-bit mono WAV at 22050 Hz: a tone of the given amplitude and pitch for tone_s seconds,
 // then silence_s seconds of silence.
 void write_wav(const std::string& name, int amplitude, double tone_s, double silence_s,
                double hz = 441.0) {
-  const int rate = 22050;
-  size_t tone = static_cast<size_t>(tone_s * rate), total = tone + static_cast<size_t>(silence_s * rate);
+  const int wav_rate = 22050;
+  size_t tone = static_cast<size_t>(tone_s * wav_rate), total = tone + static_cast<size_t>(silence_s * wav_rate);
   std::vector<int16_t> pcm(total, 0);
   for (size_t i = 0; i < tone; i++)
-    pcm[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * hz * i / rate)));
+    pcm[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * hz * i / wav_rate)));
   auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
   auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
   uint32_t bytes = static_cast<uint32_t>(pcm.size() * 2);
-  std::string out = "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
-                    u32(rate * 2) + u16(2) + u16(16) + "data" + u32(bytes);
+  std::string out = "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(wav_rate) +
+                    u32(wav_rate * 2) + u16(2) + u16(16) + "data" + u32(bytes);
   out.append(reinterpret_cast<const char*>(pcm.data()), bytes);
   std::FILE* f = std::fopen((folder + name).c_str(), "wb");
   ASSERT_NE(f, nullptr);
@@ -42,11 +43,13 @@ void write_wav(const std::string& name, int amplitude, double tone_s, double sil
   std::fclose(f);
 }
 
+size_t frames_of(double seconds) { return static_cast<size_t>(seconds * rate); }
+
 // The output from now on, over the given seconds.
 std::vector<int16_t> heard_after_action(double seconds) {
   capture.skip(disk_capture::stale_frames);
-  std::vector<int16_t> heard = capture.read(static_cast<size_t>(seconds * 22050));
-  EXPECT_EQ(heard.size(), static_cast<size_t>(seconds * 22050) * 2) << "the driver stopped writing";
+  std::vector<int16_t> heard = capture.read(frames_of(seconds));
+  EXPECT_EQ(heard.size(), frames_of(seconds) * 2) << "the driver stopped writing";
   return heard;
 }
 int peak_after_action(double seconds) { return peak_of(heard_after_action(seconds)); }
@@ -89,6 +92,8 @@ protected:
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     audio_open();
     ASSERT_TRUE(audio_is_open());
+    rate = capture.rate();
+    ASSERT_GT(rate, 0) << "no tone came through the disk driver";
     char tmpl[] = "/tmp/kelvaro_audio_files_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     folder = std::string(tmpl) + "/";
@@ -165,7 +170,7 @@ TEST_F(AudioTest, SwitchingToTheLoadedTrackDoesNotRestartIt) {
   switch_music("marker.wav");
   EXPECT_EQ(tune.name, "marker.wav");
   capture.skip(disk_capture::stale_frames);
-  EXPECT_GT(peak_of(capture.read(22050 / 2)), 10000) << "the marker tone opens the track";
+  EXPECT_GT(peak_of(capture.read(frames_of(0.5))), 10000) << "the marker tone opens the track";
   EXPECT_EQ(peak_after_action(0.3), 0) << "past the marker the track is silent";
   switch_music("marker.wav");
   EXPECT_EQ(peak_after_action(0.5), 0) << "the same name must not start the track again";

@@ -23,6 +23,7 @@ const char* const track_files[] = {"intro.mod", "zo_gra.mod", "zo_gra2.mod",
                                    "zo_gra3.mod", "zo_gra4.mod", "zo_gra5.mod"};
 
 disk_capture capture;
+int rate; // frames a second the device writes (not always the mixer's 22,050)
 
 double rms_of(const std::vector<int16_t>& samples) {
   double sum = 0;
@@ -37,6 +38,8 @@ protected:
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     audio_open();
     ASSERT_TRUE(audio_is_open());
+    rate = capture.rate();
+    ASSERT_GT(rate, 0) << "no tone came through the disk driver";
   }
   static void TearDownTestSuite() {
     capture.finish();
@@ -55,9 +58,9 @@ TEST_F(AudioMediaTest, EveryTrackPlaysWithoutSilenceOrClipping) {
     track.Play();
     capture.skip(disk_capture::stale_frames);
     // Songs open quietly; from the fifth second on every one has its full band.
-    std::vector<int16_t> heard = capture.read(22050 * 12);
-    ASSERT_EQ(heard.size(), 22050u * 12 * 2) << file;
-    std::vector<int16_t> later(heard.begin() + 22050 * 2 * 5, heard.end());
+    std::vector<int16_t> heard = capture.read(static_cast<size_t>(rate) * 12);
+    ASSERT_EQ(heard.size(), static_cast<size_t>(rate) * 12 * 2) << file;
+    std::vector<int16_t> later(heard.begin() + rate * 2 * 5, heard.end());
     EXPECT_GT(peak_of(later), 6000) << file;
     EXPECT_GT(rms_of(later), 1000) << file;
     EXPECT_LE(longest_full_scale_run(heard), 2u) << file << " clips";
@@ -76,7 +79,7 @@ TEST_F(AudioMediaTest, EveryEffectSoundsCleanlyAndStandsOutOverTheMusic) {
     track.Load(media.c_str(), file);
     track.Play();
     capture.skip(disk_capture::stale_frames);
-    loudest_music = std::max(loudest_music, peak_of(capture.read(22050 * 12)));
+    loudest_music = std::max(loudest_music, peak_of(capture.read(static_cast<size_t>(rate) * 12)));
     track.Halt();
   }
   capture.skip(disk_capture::stale_frames);
@@ -86,7 +89,7 @@ TEST_F(AudioMediaTest, EveryEffectSoundsCleanlyAndStandsOutOverTheMusic) {
     ASSERT_NE(effect.chunk, nullptr) << file << ": " << SDL_GetError();
     // Nothing else sounds now, so the effect is heard from its very start.
     effect.Play(2, 0);
-    std::vector<int16_t> heard = capture.read(22050 * 4);
+    std::vector<int16_t> heard = capture.read(static_cast<size_t>(rate) * 4);
     EXPECT_EQ(Mix_Playing(2), 0) << file << " lasts longer than four seconds";
     EXPECT_GT(peak_of(heard), loudest_music * 3 / 2) << file << " is drowned by the music";
     EXPECT_LE(longest_full_scale_run(heard), 2u) << file << " clips";

@@ -2,6 +2,12 @@
 // full-screen change.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "app/app.h"
 #include "core/globals.h"
 #include "core/settings.h"
@@ -109,4 +115,30 @@ TEST_F(DisplayTest, FullScreenToggleReopensTheDisplayAndSuspends) {
   EXPECT_EQ(screen->h, 48);
   for (int i = 0; i < 3; i++) EXPECT_EQ(screen2[i], before[i]); // the buffers are kept
   EXPECT_EQ(folder.read("opt.tll"), options_text());
+}
+
+// The suite runs on more than one SDL 1.2 library (scripts/lanes): the one a lane names through
+// KELVARO_SDL_VERSION and KELVARO_SDL_FILE must be the one running, so that a lane can never
+// quietly test another.
+TEST(MediaLayer, IsTheLibraryTheLaneNames) {
+  const SDL_version* linked = SDL_Linked_Version();
+  ASSERT_NE(linked, nullptr);
+  EXPECT_EQ(linked->major, SDL_MAJOR_VERSION);
+  EXPECT_EQ(linked->minor, SDL_MINOR_VERSION);
+  const char* version = std::getenv("KELVARO_SDL_VERSION");
+  if (version) {
+    char reported[32];
+    std::snprintf(reported, sizeof reported, "%d.%d.%d", linked->major, linked->minor, linked->patch);
+    EXPECT_EQ(std::string(reported), version);
+  }
+  const char* file = std::getenv("KELVARO_SDL_FILE");
+  if (file) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line, mapped;
+    while (std::getline(maps, line))
+      if (line.find("libSDL-1.2.so") != std::string::npos) mapped = line.substr(line.find('/'));
+    ASSERT_FALSE(mapped.empty()) << "no SDL 1.2 library is mapped";
+    std::error_code ignored;
+    EXPECT_EQ(std::filesystem::canonical(mapped, ignored), std::filesystem::canonical(file, ignored)) << mapped;
+  }
 }

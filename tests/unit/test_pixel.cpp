@@ -92,15 +92,18 @@ TEST_F(PixelTest, SoftwareSurfacesAreNotLocked) {
   SDL_FreeSurface(s);
 }
 
-TEST_F(PixelTest, SurfacesThatNeedLockingAreLockedAndUnlocked) {
+// A keyed picture asked for run-length acceleration: the classic library encodes it at its first
+// blit and then wants it locked before its pixels are touched; the newer one keeps the pixels
+// and needs no lock. Either way the lock follows the library's own test, and the pixel lands.
+TEST_F(PixelTest, SurfacesAreLockedExactlyWhenTheLibraryWantsItAndThePixelLands) {
   SDL_Surface* s = make_surface(16, 4, 4);
-  // Run-length accelerated surfaces need locking before their pixels are touched.
   SDL_SetColorKey(s, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
   SDL_Surface* target = make_surface(16, 4, 4);
-  SDL_BlitSurface(s, nullptr, target, nullptr); // encodes the run lengths
-  ASSERT_TRUE(SDL_MUSTLOCK(s));
+  SDL_BlitSurface(s, nullptr, target, nullptr); // encodes the run lengths where the library does
+  const bool must = SDL_MUSTLOCK(s);
   EXPECT_TRUE(lock_surface(s));
-  EXPECT_EQ(s->locked, 1u);
+  EXPECT_EQ(s->locked, must ? 1u : 0u);
+  ASSERT_NE(s->pixels, nullptr);
   put_pixel(2, 3, 0xbeef, s);
   unlock_surface(s);
   EXPECT_EQ(s->locked, 0u);
