@@ -95,7 +95,7 @@ void game_frame() {
   tick_bursts();
   hud_frame();
   if (game.level_done == 1) {
-    if (current_level > 79) {
+    if (current_level >= last_level(levels)) { // the set's last level: a short set ends early
       enter_ending();
       game.stuck = 0;
     } else {
