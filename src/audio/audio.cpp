@@ -154,11 +154,11 @@ void music::Load(const char* folder, const char* file_name) {
   if (!device_open) return; // silent: no device was told once
   std::string path;
   if (!join_path(folder, file_name, path)) return;
-  // Read from a regular file by the game, and offered to the tracker decoder only (the game's
-  // music is MOD): the mixer's other decoders never see a track file.
+  // Read by the game from a regular file (a FIFO would hold the mixer's own open for ever) and
+  // handed over from memory, which the decoder may read while the track plays.
   if (read_sound_file(path, bytes)) {
     stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (stream) track = Mix_LoadMUSType_RW(stream, MUS_MOD, 0);
+    if (stream) track = Mix_LoadMUSType_RW(stream, MUS_NONE, 0);
   }
   if (!track) {
     std::fprintf(stderr, "Couldn't load %s: %s\n", name.c_str(), SDL_GetError());

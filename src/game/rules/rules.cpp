@@ -72,7 +72,8 @@ int teleport_partner(int code) {
 }
 
 int last_level(const level_store& store) {
-  if (store.count < 1) return 1;
+  // Without one whole level (no file at all, say) the set is left as it was: every level empty.
+  if (store.count < 1) return LEVEL_COUNT;
   return store.count < LEVEL_COUNT ? store.count : LEVEL_COUNT;
 }
 

@@ -34,8 +34,8 @@ struct level_store {
   int count; // levels the file holds whole (0 .. LEVEL_COUNT)
 };
 
-// The last level that can be played: the set ends after it. A set that holds no whole level
-// still has its (empty) level 1.
+// The last level that can be played: the set ends after it. A set without one whole level is
+// left as the design has it, 80 empty levels.
 int last_level(const level_store& store);
 
 // What a finished step sets off outside the rules: the step sound and the particle burst.
