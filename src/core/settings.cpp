@@ -16,10 +16,10 @@ namespace {
 // Both files hold a handful of short numbers; anything past this is never read.
 const size_t settings_file_limit = 4096;
 
-// The screens the game is laid out for run from 220 to 600 pixels high; a side below 200 has no
+// The screens the game is laid out for run from 176 x 220 to 800 x 600; a side below 160 has no
 // room for the menu, and 3840 x 2160 (with its three back buffers, some 66 MB) is the largest
 // screen worth a buffer. Scale 8 lays the 320 x 240 layout out at 2560 x 1920.
-const int min_side = 200, max_width = 3840, max_height = 2160, max_scale = 8;
+const int min_side = 160, max_width = 3840, max_height = 2160, max_scale = 8;
 } // namespace
 
 void read_config() {

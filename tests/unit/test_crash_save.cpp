@@ -196,7 +196,7 @@ TEST(CrashSave, AFullDiskKeepsTheOldFilesAndIsReportedOncePerFile) {
 }
 
 // The whole game on the shipped media where no save can be written (in a child whose files may
-// not grow past one byte, as on a full disk; for a player who is not root the folder is also
+// not grow at all, as on a full disk; for a player who is not root the folder is also
 // read-only): leaving the options twice and finishing two levels reports each file once, and the
 // game plays on with the old files untouched.
 TEST(CrashSave, AnUnwritableMediaFolderIsReportedOnceAndTheGamePlaysOn) {
@@ -216,7 +216,7 @@ TEST(CrashSave, AnUnwritableMediaFolderIsReportedOnceAndTheGamePlaysOn) {
   const int code = run_in_child(
       [&] {
         signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {1, 1};
+        struct rlimit limit = {0, 0}; // not even the one byte of "2"
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 20;
         kelvaro_test::game_driver d;
         auto press = [&](int sym) {
