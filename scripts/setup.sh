@@ -4,6 +4,7 @@ set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev
       libsdl2-2.0-0 dpkg-dev
+      libjpeg-dev libpng-dev
       libgtest-dev googletest clang libclang-rt-14-dev time
       python3 python3-pil fonts-dejavu-core sox
       xvfb xdotool x11-apps imagemagick)

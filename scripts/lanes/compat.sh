@@ -44,10 +44,6 @@ fi
 echo "compat lane: sdl12-compat $version from $lib"
 export KELVARO_SDL_VERSION=$version KELVARO_SDL_FILE=$lib/libSDL-1.2.so.0
 
-# The error paths that end the game while sound is open crash in the newer library's audio
-# thread at exit until every way out closes audio first (the branch for the exit paths); these
-# two cases are left out here until then.
-export GTEST_FILTER='-EveryFile/BadInput.FallsBackOrSaysSoInOneLineAndThePlayGoesOn/gfx_def_missing:EveryFile/BadInput.FallsBackOrSaysSoInOneLineAndThePlayGoesOn/gfx_def_folder_in_its_place'
 # audio_docs checks that the committed pictures of docs/audio.md are what the renderer made with
 # the classic library's resampler (as it checks only with the SoX version that drew them).
 (cd build && ctest --output-on-failure -j"$jobs" -E '^audio_docs$')

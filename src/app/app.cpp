@@ -12,6 +12,7 @@
 #include "core/clock.h"
 #include "core/globals.h"
 #include "core/input.h"
+#include "core/process.h"
 #include "core/settings.h"
 #include "game/game_state.h"
 #include "game/board_layer.h"
@@ -76,15 +77,48 @@ void on_focus() {
   }
 }
 
+namespace {
+bool unset(const char* name) {
+  const char* value = std::getenv(name);
+  return !value || !*value;
+}
+
+// What ending the game after a failure takes: everything open is closed, the audio device before
+// the media layer (whose audio thread would otherwise run on into freed memory), and the console
+// build's launcher is started by the exit handler registered at start-up.
+void close_everything() { app_shutdown(); }
+
+// A desktop build shows a window or nothing. Left to itself the media layer falls back, when the
+// display server is missing, on a text-mode driver that takes the terminal over (the classic
+// library) or runs on without any window (the newer one). Console builds draw on their
+// framebuffer, and a driver chosen by name is taken at its word.
+void choose_desktop_video_driver() {
+  if (!unset("SDL_VIDEODRIVER")) return;
+  const bool x11 = !unset("DISPLAY"), wayland = !unset("WAYLAND_DISPLAY");
+  if (!x11 && !wayland)
+    fatal_exit(1, "No display: neither DISPLAY nor WAYLAND_DISPLAY is set (start Kelvaro in a desktop "
+                  "session, or set SDL_VIDEODRIVER=dummy for a headless run)");
+  // Only the servers named are tried: no fallback past a server that is not there. The classic
+  // library (1.2.15 and before) draws through X only; the newer one, over its successor, takes a
+  // list and tries Wayland first.
+  const SDL_version* linked = SDL_Linked_Version();
+  const bool classic = linked && linked->major == 1 && linked->minor == 2 && linked->patch < 50;
+  if (classic && !x11)
+    fatal_exit(1, "No display: WAYLAND_DISPLAY is set but not DISPLAY, and this media library "
+                  "draws through X only (set DISPLAY, or SDL_VIDEODRIVER=dummy for a headless run)");
+  const char* drivers = classic || !wayland ? "x11" : x11 ? "wayland,x11" : "wayland";
+  setenv("SDL_VIDEODRIVER", drivers, 1);
+}
+} // namespace
+
 int app_startup(const char* argv0) {
-  if (!media_folder_from(argv0 ? argv0 : "", save_path)) {
-    std::fprintf(stderr, "The media folder path is longer than %d characters: %s\n",
-                 static_cast<int>(sizeof data_dir) - 1, save_path.c_str());
-    return 1;
-  }
+  set_fatal_cleanup(close_everything);
   static bool registered = false;
   if (!registered && KELVARO_LAUNCHER[0] != '\0') std::atexit(exit_to_launcher);
   registered = true;
+  if (!media_folder_from(argv0 ? argv0 : "", save_path))
+    fatal_exit(1, "The media folder path is longer than %d characters: %s",
+               static_cast<int>(sizeof data_dir) - 1, save_path.c_str());
   media_folder_from(argv0 ? argv0 : "", data_path);
   std::memset(data_dir, 0, sizeof data_dir);
   std::memcpy(data_dir, data_path.c_str(), data_path.size());
@@ -95,6 +129,7 @@ int app_startup(const char* argv0) {
   read_level_set(data_path + "level.txt", levels, &warnings);
   if (!warnings.empty()) std::fputs(warnings.c_str(), stderr);
   read_saved_game();
+  if (KELVARO_LAUNCHER[0] == '\0') choose_desktop_video_driver();
   display_open("Kelvaro", cfg_width, cfg_height, fullscreen);
   audio_open(); // the device opens with the display, once
   options_effects = apply_option_effects;
@@ -155,7 +190,7 @@ void main_loop_pass() {
 
 void app_shutdown() {
   // Release everything while the media layer is still open, so that nothing is left for the
-  // destructors at exit.
+  // destructors at exit. Safe at any point of start-up: what was never opened is skipped.
   tune.Halt();
   tune.Free();
   for (sound& s : sfx) s.Free();

@@ -11,6 +11,7 @@ void set_volumes(int music, int effects);
 class sound {
 public:
   Mix_Chunk* chunk = nullptr;
+  unsigned char* samples = nullptr; // the chunk's converted samples, owned here
   sound() = default;
   ~sound();
   sound(const sound&) = delete;
@@ -24,10 +25,14 @@ public:
   void Free();
 };
 
+struct SDL_RWops;
+
 class music {
 public:
   _Mix_Music* track = nullptr;
   std::string name;
+  std::string bytes;           // the track file, which the decoder may read while it plays
+  SDL_RWops* stream = nullptr; // over bytes
   music() = default;
   ~music();
   music(const music&) = delete;

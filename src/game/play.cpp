@@ -97,7 +97,7 @@ void game_frame() {
   hud_frame();
   hint_frame();
   if (game.level_done == 1) {
-    if (current_level > 79) {
+    if (current_level >= last_level(levels)) { // the set's last level: a short set ends early
       enter_ending();
       game.stuck = 0;
     } else {

@@ -257,6 +257,30 @@ TEST(PlayLevelEnd, Level79LeadsToLevel80AndLevel80ToTheEndingWithNothingWritten)
   EXPECT_EQ(screen_fade.type, 1);
 }
 
+// A level file that holds only 12 whole levels (and a part of the 13th): the set ends after
+// level 12, and a saved game past it continues from level 12.
+TEST(PlayLevelEnd, AShortLevelSetEndsAfterItsLastWholeLevel) {
+  setup s;
+  const std::vector<std::string> short_level = {"SG........", "..........", "..........",
+                                                "..........", "..........", "..........",
+                                                "..........", "..........", "..........",
+                                                ".........."};
+  s.levels = {{12, short_level}};
+  play_game g(s);
+  g.folder.write("level.txt", level_file(s.levels).substr(0, 1250));
+  g.folder.write("cont.tll", "40");
+  g.start(12, false);
+  EXPECT_EQ(last_level(levels), 12);
+  g.skip_intro();
+  g.driver.key_press(SDLK_RIGHT);
+  ASSERT_TRUE(g.driver.run_until([] { return state == "koniecgry"; }, 20));
+  EXPECT_EQ(current_level, 12);
+  EXPECT_EQ(g.folder.read("cont.tll"), "40"); // the ending writes nothing
+  g.driver.stop();
+  g.driver.start(g.folder.path());
+  EXPECT_EQ(current_level, 12) << "a saved level past the set continues from its last level";
+}
+
 TEST(PlayBad, StuckMarkerShowsBadAndAnyKeyRestartsTheSameLevel) {
   setup s;
   s.levels = {{7, {"S9........", "..........", "..........", "..........", "..........",

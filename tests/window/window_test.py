@@ -6,7 +6,11 @@ that H shows a hint (the arrow blinking on a cell) and that following the hints 
 that a move changes the picture, that the options' Exit writes opt.tll, and that the menu's Exit
 ends the process with status 0. With --installed PREFIX it runs the installed `kelvaro` command
 instead and checks that the saves land in the player's own folder, not in the shared media.
-Waits are polls with deadlines on what the screen or the files show, never fixed sleeps.
+Waits are polls with deadlines on what the screen or the files show, never fixed sleeps. The X
+server runs with -noreset (a server without it resets when its last client leaves, and a probe
+that connects and leaves just before the game can take the game's connection with it) and is
+probed until it answers; nothing is retried, and a failure prints the server's and the game's
+output.
 """
 import argparse
 import os
@@ -29,14 +33,16 @@ def run(cmd, env, check=True):
     return subprocess.run(cmd, env=env, check=check, capture_output=True, text=True)
 
 
-def start_xvfb(env):
+def start_xvfb(env, log_path):
     # Xvfb picks a free display itself and tells its number through a pipe. (Two started at the
     # same moment were seen to settle on one number: the test runner runs these tests one at a
     # time.)
     read_end, write_end = os.pipe()
+    log = open(log_path, "wb")
     proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp"], pass_fds=(write_end,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                             "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                            stdout=log, stderr=subprocess.STDOUT)
+    log.close()
     os.close(write_end)
     number = b""
     with os.fdopen(read_end, "rb") as pipe:
@@ -49,10 +55,13 @@ def start_xvfb(env):
         proc.kill()
         raise Fail("Xvfb did not start")
     env["DISPLAY"] = ":" + number.decode().strip()
+    # Polled until it answers (with -noreset the probe's leaving does not reset it).
     end = time.monotonic() + DEADLINE
     while time.monotonic() < end:
         if run(["xdpyinfo"], env, check=False).returncode == 0:
             return proc
+        if proc.poll() is not None:
+            break
         time.sleep(0.05)
     proc.kill()
     raise Fail("Xvfb did not answer")
@@ -64,9 +73,15 @@ def screenshot(env, path):
 
 
 class Game:
-    def __init__(self, env, cmd, cwd, shots):
+    def __init__(self, env, cmd, cwd, shots, log_path, closed_stderr=False):
         self.env, self.shots = env, shots
-        self.proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        # Its output goes to a file: a pipe nobody reads could fill and stop the game.
+        with open(log_path, "ab") as log:
+            if closed_stderr:  # as `kelvaro 2>&-`: the display connection must not become stderr
+                self.proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=log,
+                                             preexec_fn=lambda: os.close(2))
+            else:
+                self.proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=log, stderr=subprocess.STDOUT)
         self.window = None
         end = time.monotonic() + DEADLINE
         while time.monotonic() < end and self.window is None:
@@ -74,17 +89,17 @@ class Game:
             if r.returncode == 0 and r.stdout.split():
                 self.window = r.stdout.split()[0]
             elif self.proc.poll() is not None:
-                raise Fail(f"the game ended at start: {self.proc.stderr.read().decode()}")
+                raise Fail(f"the game ended at start with status {self.proc.returncode}")
             else:
                 time.sleep(0.05)
         if self.window is None:
             running = self.proc.poll() is None
             self.proc.kill()
-            out, err = self.proc.communicate()
+            self.proc.wait()
             listed = run(["xdotool", "search", "--name", "."], env, check=False).stdout.split()
             names = [run(["xdotool", "getwindowname", w], env, check=False).stdout.strip() for w in listed]
             raise Fail(f"no window titled Kelvaro (game {'still running' if running else 'ended'}; "
-                       f"windows: {names}; its stderr: {err.decode(errors='replace')!r})")
+                       f"windows: {names})")
         self.count = 0
 
     def shot(self, name):
@@ -190,6 +205,16 @@ def wait_for(pred, what):
     raise Fail(f"timed out waiting for {what}")
 
 
+def print_log(title, path):
+    try:
+        with open(path, "rb") as f:
+            text = f.read().decode(errors="replace")
+    except OSError:
+        text = "(none)"
+    print(f"--- {title} ---")
+    print(text.rstrip() or "(nothing)")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--game", help="the kelvaro executable")
@@ -207,7 +232,15 @@ def main():
     env = dict(os.environ)
     env.pop("SDL_VIDEODRIVER", None)
     env["SDL_AUDIODRIVER"] = "dummy"
-    xvfb = start_xvfb(env)
+    server_log = os.path.join(work, "xvfb.log")
+    game_log = os.path.join(work, "game.log")
+    game = None
+    try:
+        xvfb = start_xvfb(env, server_log)
+    except Fail as e:
+        print(f"FAIL: {e}")
+        print_log("the X server's output", server_log)
+        return 1
     try:
         if args.installed:
             env["HOME"] = os.path.join(work, "home")
@@ -222,7 +255,7 @@ def main():
                     os.remove(os.path.join(work, "media", name))
             cmd, cwd = [args.game], work
             saves = os.path.join(work, "media")
-        game = Game(env, cmd, cwd, shots)
+        game = Game(env, cmd, cwd, shots, game_log)
         # The window may stay black while the game loads: wait for a picture, then for the
         # menu's transitions to end.
         wait_for(lambda: busy(game.shot("start"), (0, 0, 800, 600)) >= 50, "the first picture")
@@ -281,6 +314,18 @@ def main():
             raise Fail("Exit did not end the game")
         if code != 0:
             raise Fail(f"the game ended with status {code}")
+        if not args.installed:
+            # Started with stderr closed: the game still shows its window and ends on SIGTERM.
+            closed = Game(env, cmd, cwd, shots, game_log, closed_stderr=True)
+            wait_for(lambda: busy(closed.shot("closed-stderr"), (0, 0, 800, 600)) >= 50, "a picture with stderr closed")
+            closed.proc.terminate()
+            try:
+                code = closed.proc.wait(timeout=DEADLINE)
+            except subprocess.TimeoutExpired:
+                closed.proc.kill()
+                raise Fail("with stderr closed the game ignored SIGTERM")
+            if code != 0:
+                raise Fail(f"with stderr closed the game ended with status {code}")
         if args.installed:
             share = os.path.join(args.installed, "share/kelvaro/media-sets/desktop")
             if os.path.exists(os.path.join(share, "opt.tll")):
@@ -291,6 +336,11 @@ def main():
         return 0
     except Fail as e:
         print(f"FAIL: {e} (screenshots in {shots})")
+        if game is not None and game.proc.poll() is None:
+            game.proc.kill()
+            game.proc.wait()
+        print_log("the X server's output", server_log)
+        print_log("the game's output", game_log)
         return 1
     finally:
         xvfb.terminate()
