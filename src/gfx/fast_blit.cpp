@@ -15,8 +15,9 @@
 bool fast_blits = true;
 
 // GCC vectorizes loops only from -O3 on; the row loops below are what these paths are for, so
-// they ask for it themselves (other compilers vectorize at -O2).
-#if defined(__GNUC__) && !defined(__clang__)
+// they ask for it themselves (other compilers vectorize at -O2). The scalar build, which stands in
+// for a processor without a vector unit, leaves them scalar.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(KELVARO_SCALAR)
 #define VECTORIZED __attribute__((optimize("tree-vectorize")))
 #else
 #define VECTORIZED
