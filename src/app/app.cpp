@@ -149,7 +149,7 @@ void app_shutdown() {
                         &pic_end[3], &font12,  &font10, &font7, &font80, &pic_particle};
   for (sprite* p : pictures) p->Free();
   clear_bursts();
-  forget_board();
+  release_board();
   audio_close(); // before the media layer itself closes
   display_close();
   // Leave the plain data as a fresh process has it, so that a test can start the game again.

@@ -41,6 +41,10 @@ public:
   void Free();
 };
 
+// Loads a track into the kept set without playing it, so that switching to it later costs no
+// loading (start-up keeps every track of the game).
+void keep_music(const char* folder, const char* file_name);
+
 // Applies the two levels to effects channels 1 and 2 and to the music.
 void apply_volumes();
 // Switches tune to the named track unless it is already the loaded one.

@@ -19,6 +19,8 @@
 #include "gfx/sprite.h"
 
 int title_timer;
+const char* const level_tracks[level_track_count] = {"zo_gra.mod", "zo_gra2.mod", "zo_gra3.mod",
+                                                     "zo_gra4.mod", "zo_gra5.mod"};
 
 namespace {
 // The step sound and the particle burst of a finished step.
@@ -123,12 +125,10 @@ void connect_rules_events() {
 }
 
 void start_level() {
-  if (tune.name != "zo_gra.mod") {
-    static const char* const tracks[5] = {"zo_gra.mod", "zo_gra2.mod", "zo_gra3.mod",
-                                          "zo_gra4.mod", "zo_gra5.mod"};
-    int r = std::rand() % 5 + 1;
+  if (tune.name != level_tracks[0]) {
+    int r = std::rand() % level_track_count + 1;
     tune.Halt();
-    tune.Load(data_dir, tracks[r - 1]);
+    tune.Load(data_dir, level_tracks[r - 1]); // kept since start-up: nothing is decoded here
     tune.Play();
   }
   phase = "faza1";
