@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, playing and testing Kelvaro need. Safe to run twice.
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config
-      libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev
+      libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev libjpeg-dev
       libgtest-dev googletest clang libclang-rt-14-dev time
       python3 python3-pil fonts-dejavu-core sox
       xvfb xdotool x11-apps imagemagick)

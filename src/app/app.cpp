@@ -16,6 +16,7 @@
 #include "game/game_state.h"
 #include "game/board_layer.h"
 #include "game/particles.h"
+#include "game/picture_set.h"
 #include "game/play.h"
 #include "game/saved_game.h"
 #include "gfx/display.h"
@@ -150,6 +151,7 @@ void app_shutdown() {
   for (sprite* p : pictures) p->Free();
   clear_bursts();
   release_board();
+  drop_picture_set();
   audio_close(); // before the media layer itself closes
   display_close();
   // Leave the plain data as a fresh process has it, so that a test can start the game again.

@@ -13,6 +13,7 @@
 #include "game/game_state.h"
 #include "game/hud.h"
 #include "game/particles.h"
+#include "game/picture_set.h"
 #include "game/saved_game.h"
 #include "gfx/display.h"
 #include "gfx/fade.h"
@@ -138,7 +139,9 @@ void start_level() {
 }
 
 void setup_level() {
-  load_picture_set(current_level);
+  // The group's pictures: kept when the group is the same, else decoded over the title's frames.
+  start_picture_set(current_level);
+  if (!picture_set_pending()) finish_picture_set();
   forget_board();
   sfx[2].Play(2, 0);
   screen_screen2(0);
@@ -166,6 +169,14 @@ void setup_level() {
 }
 
 void play_frame() {
+  // The level's pictures are decoded a share a frame while the title is up, and are complete
+  // before anything draws them.
+  if (picture_set_pending()) {
+    if (phase == "faza1" || phase == "faza2")
+      advance_picture_set();
+    else
+      finish_picture_set();
+  }
   screen_fade.maluj();
   if (fades_off == 1) {
     if (phase == "faza1") {

@@ -488,18 +488,24 @@ bool zoom_step_565(SDL_Surface* under, SDL_Surface* over, double zoom_x, double 
   return true;
 }
 
-SDL_Surface* display_format_rgb24(SDL_Surface* picture) {
+bool display_takes_rgb24() {
   // The bytes of a 24-bit pixel are read as the media layer reads them on a little-endian machine.
-  if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
-  if (!fast_blits || !picture || !screen || !is_565(screen->format)) return nullptr;
+  if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return false;
+  if (!fast_blits || !screen || !is_565(screen->format)) return false;
+  // The copy would be a hardware surface where the display can blit in hardware.
+  const SDL_VideoInfo* info = SDL_GetVideoInfo();
+  return !((screen->flags & SDL_HWSURFACE) && (!info || info->blit_hw));
+}
+
+void narrow_rgb24_row(const uint8_t* in, uint16_t* out, int n) { narrow_row_rgb24<0, 2>(in, out, n); }
+
+SDL_Surface* display_format_rgb24(SDL_Surface* picture) {
+  if (!picture || !display_takes_rgb24()) return nullptr;
   const SDL_PixelFormat* f = picture->format;
   if (!f || f->palette || f->BytesPerPixel != 3 || f->Amask != 0 || f->Gmask != 0xff00) return nullptr;
   if (!((f->Rmask == 0xff && f->Bmask == 0xff0000) || (f->Rmask == 0xff0000 && f->Bmask == 0xff))) return nullptr;
   // A keyed or translucent picture carries more than its pixels into the copy.
   if (picture->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA | SDL_RLEACCELOK | SDL_HWSURFACE)) return nullptr;
-  // The copy would be a hardware surface where the display can blit in hardware.
-  const SDL_VideoInfo* info = SDL_GetVideoInfo();
-  if ((screen->flags & SDL_HWSURFACE) && (!info || info->blit_hw)) return nullptr;
 
   SDL_Surface* out = SDL_CreateRGBSurface(SDL_SWSURFACE, picture->w, picture->h, 16, 0xf800, 0x07e0, 0x001f, 0);
   if (!out) return nullptr;

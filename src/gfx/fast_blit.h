@@ -57,3 +57,7 @@ bool zoom_step_565(SDL_Surface* under, SDL_Surface* over, double zoom_x, double 
 // A decoded 24-bit picture in the display's format, as SDL_DisplayFormat makes it; null when the
 // picture or the display is of another kind.
 SDL_Surface* display_format_rgb24(SDL_Surface* picture);
+// Whether display_format_rgb24 takes 24-bit pictures for this display (5-6-5, in memory, fast
+// paths on), and its conversion of one row whose pixels are red, green, blue bytes in that order.
+bool display_takes_rgb24();
+void narrow_rgb24_row(const uint8_t* in, uint16_t* out, int n);

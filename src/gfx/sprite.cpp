@@ -150,6 +150,8 @@ bool jpeg_sane(SDL_RWops* stream) {
   return true;
 }
 
+} // namespace
+
 // Whether a picture may go to the decoders: JPEG, PNG and BMP, the formats of the game's own
 // pictures, with their sizes checked first; junk goes on to be refused by the decoders. The other
 // formats the media layer reads are refused here, since their sizes are not checked.
@@ -175,6 +177,8 @@ bool picture_sane(SDL_RWops* stream) {
   SDL_RWseek(stream, 0, RW_SEEK_SET);
   return sane;
 }
+
+namespace {
 
 // Decodes a picture from a stream that starts at the picture, after the header check; closes it.
 SDL_Surface* decode_stream(SDL_RWops* stream) {
@@ -237,6 +241,17 @@ void sprite::Free() {
   if (surface) SDL_FreeSurface(surface);
   surface = nullptr;
   picture_changes++;
+}
+
+void sprite::Adopt(SDL_Surface* converted) {
+  Free();
+  surface = converted;
+  picture_changes++;
+  if (!surface) return;
+  w = surface->w;
+  h = surface->h;
+  frame_w = static_cast<float>(w);
+  frame_h = static_cast<float>(h);
 }
 
 int sprite::Load(const char* folder, const char* name, unsigned char colour_key, unsigned char alpha) {

@@ -2,6 +2,11 @@
 #pragma once
 
 struct SDL_Surface;
+struct SDL_RWops;
+
+// Whether a picture's header may go to the decoders (JPEG, PNG, BMP with sane sizes); the reason
+// in SDL_GetError() when not. The stream is left at its start.
+bool picture_sane(SDL_RWops* stream);
 
 class sprite {
 public:
@@ -21,4 +26,6 @@ public:
   void BlitPart(int x, int y, int x1, int y1);
   void Alpha(int value);
   void Free(); // releases the picture (shut-down and tests)
+  // Takes a picture already in the display's format as Load would leave it (one whole frame).
+  void Adopt(SDL_Surface* converted);
 };
