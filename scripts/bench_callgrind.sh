@@ -169,7 +169,7 @@ def idle_figures(path):
     out = {}
     for l in rows(path):
         cells = [c.strip() for c in l.strip("|").split("|")]
-        if len(cells) >= 4 and cells[1] in ("menu", "level"):
+        if len(cells) >= 4 and cells[1] in ("menu", "level") and cells[0] == "console":
             out[(cells[0], cells[1])] = (float(cells[2]), float(cells[3]))
     return out
 

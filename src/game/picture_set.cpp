@@ -30,6 +30,7 @@ struct held_picture {
 held_picture back{&pic_back, "", nullptr, {}};
 held_picture cells{&pic_cells, "", nullptr, {}};
 held_picture* const both[2] = {&back, &cells};
+int rows_per_frame; // the share of rows a frame decodes, set when decoding starts
 
 bool same_format(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
   return a && b && a->BitsPerPixel == b->BitsPerPixel && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
@@ -62,6 +63,12 @@ void want(held_picture& h, const std::string& name) {
   if (!h.pending.begin(data_dir, name.c_str())) loaded_whole(h, name);
 }
 
+void set_cell_frames() {
+  // Loading makes a picture one whole frame; the tile sheet's frames are cells.
+  pic_cells.frame_w = static_cast<float>(24 * scale);
+  pic_cells.frame_h = static_cast<float>(24 * scale);
+}
+
 void adopt(held_picture& h) {
   if (!h.pending.active()) return;
   const std::string name = h.pending.name();
@@ -70,6 +77,7 @@ void adopt(held_picture& h) {
     h.target->Adopt(picture);
     h.name = name;
     h.surface = picture;
+    if (&h == &cells) set_cell_frames();
   } else {
     // As a sprite's loading reports a picture it cannot decode; the sprite keeps its picture.
     std::fprintf(stderr, "Couldn't load %s: %s\n", name.c_str(), SDL_GetError());
@@ -89,25 +97,23 @@ void start_picture_set(int level) {
     std::snprintf(cells_name, sizeof cells_name, "klocki%d.jpg", group);
   want(back, back_name);
   want(cells, cells_name);
+  const int left = back.pending.rows_left() + cells.pending.rows_left();
+  rows_per_frame = (left + spread_frames - 1) / spread_frames;
+  if (rows_per_frame < 16) rows_per_frame = 16; // the library decodes up to 16 rows at once anyway
 }
 
 void advance_picture_set() {
-  int left = back.pending.rows_left() + cells.pending.rows_left();
-  if (left == 0) return;
-  int rows = (left + spread_frames - 1) / spread_frames;
-  if (rows < 16) rows = 16; // the library decodes up to 16 rows at once anyway
+  int rows = rows_per_frame;
   for (held_picture* h : both) {
     const int share = h->pending.rows_left() < rows ? h->pending.rows_left() : rows;
-    if (share > 0) h->pending.advance(share);
+    if (share > 0 && h->pending.advance(share)) adopt(*h); // nothing draws it before the backdrop
     rows -= share;
   }
 }
 
 void finish_picture_set() {
   for (held_picture* h : both) adopt(*h);
-  // Loading makes a picture one whole frame; the tile sheet's frames are cells.
-  pic_cells.frame_w = static_cast<float>(24 * scale);
-  pic_cells.frame_h = static_cast<float>(24 * scale);
+  set_cell_frames();
 }
 
 bool picture_set_pending() { return back.pending.active() || cells.pending.active(); }

@@ -1,6 +1,8 @@
 // Start-up and the main loop through the test driver: paths, board origin, dispatch, close.
 #include <gtest/gtest.h>
 
+#include <SDL/SDL.h>
+
 #include "core/globals.h"
 #include "core/settings.h"
 #include "driver.h"
@@ -35,6 +37,8 @@ TEST(App, StartsWithTheConfiguredLayoutAndOrigin) {
     EXPECT_EQ(std::string(data_dir), "media/");
     EXPECT_EQ(state, "intro");
     EXPECT_EQ(fps, 20);
+    // The game uses no media-layer timer; its subsystem's thread would only wake for nothing.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_TIMER), 0u);
     game.stop();
   }
 }
@@ -80,4 +84,5 @@ TEST(App, SoundOffAtStartLeavesTheVolumesAtZero) {
   extern int music_level, effects_level;
   EXPECT_EQ(music_level, 0);
   EXPECT_EQ(effects_level, 0);
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED) << "nothing is mixed while nothing can be heard";
 }

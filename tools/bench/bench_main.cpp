@@ -429,6 +429,19 @@ void measure_idle(const char* what, double seconds) {
   std::fflush(stdout);
 }
 
+// The same measure of a loop that only sleeps to each 50 ms tick (its main thread alone): on a
+// busy machine every wake-up costs more, and this shows how much.
+void measure_sleeping_loop(double seconds) {
+  const std::string self = "/proc/self/task/" + std::to_string(getpid()) + "/schedstat";
+  const int64_t c0 = std::atoll(read_text(self).c_str()), t0 = wall_ns();
+  while (wall_ns() - t0 < static_cast<int64_t>(seconds * 1e9)) SDL_Delay(50);
+  const double elapsed = static_cast<double>(wall_ns() - t0) / 1e9;
+  const int64_t c1 = std::atoll(read_text(self).c_str());
+  std::printf("idle sleeping %.3f 20.0 1 0 %.1f | a loop that only sleeps 50 ms at a time\n",
+              100.0 * static_cast<double>(c1 - c0) / 1e9 / elapsed, elapsed);
+  std::fflush(stdout);
+}
+
 int child_idle(const std::string& layout, double seconds, bool sound) {
   layout_game g(layout);
   g.folder.write("opt.tll", sound ? "5 8 0 0 1" : "5 8 0 0 0");
@@ -438,6 +451,7 @@ int child_idle(const std::string& layout, double seconds, bool sound) {
   go_to_level_at_rest(g.driver);
   measure_idle("level", seconds);
   g.driver.stop();
+  measure_sleeping_loop(seconds / 2);
   return 0;
 }
 
