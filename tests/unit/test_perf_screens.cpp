@@ -1,7 +1,8 @@
 // The game's own screens on the shipped console set, rendered with the fast drawing paths off and
 // on: the menu's opening, the options, how to play, the credits, a level's title zoom, backdrop
 // zoom, board fade and first steps, and the ending must show the same screen in every frame; and
-// levels whose backdrop is smaller than its place (much smaller, or one row short), which leaves
+// levels whose backdrop is smaller than its place (much smaller, or narrower than the cells the
+// marker empties), which leaves
 // the last frames showing there.
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ std::vector<uint32_t> play_through(bool fast, int backdrop_w, int backdrop_h) {
 
 TEST(FastPathsInTheGame, ShippedScreensLookTheSameWithTheFastPathsOffAndOn) {
   struct Case { int w, h; };
-  for (Case c : {Case{0, 0}, Case{30, 20}, Case{240, 239}}) {
+  for (Case c : {Case{0, 0}, Case{30, 20}, Case{90, 240}}) {
     const std::vector<uint32_t> media_layer = play_through(false, c.w, c.h);
     const std::vector<uint32_t> fast = play_through(true, c.w, c.h);
     ASSERT_EQ(media_layer.size(), 275u);
