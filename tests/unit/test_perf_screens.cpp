@@ -2,8 +2,7 @@
 // on: the menu's opening, the options, how to play, the credits, a level's title zoom, backdrop
 // zoom, board fade and first steps, and the ending must show the same screen in every frame; and
 // levels whose backdrop is smaller than its place (much smaller, or narrower than the cells the
-// marker empties), which leaves
-// the last frames showing there.
+// marker empties), which leaves the last frames showing there.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
