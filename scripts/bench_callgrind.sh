@@ -100,7 +100,7 @@ def frames_of(folder):
     return frames
 
 order = ["floor", "menu", "options", "howtoplay", "credits", "ending", "level start", "title zoom",
-         "title", "backdrop zoom", "board fade", "first game frame", "game", "questions", "bad",
+         "title zoom, decoding", "title", "backdrop zoom", "board fade", "first game frame", "game", "questions", "bad",
          "level won", "screen change", "full-screen re-open"]
 counts = {}
 for layout in layouts:
@@ -124,7 +124,7 @@ print("\n### The goals\n")
 judged = "console" if "console" in counts else layouts[0]
 normal, scalar = counts[judged]
 # 1: every frame a player meets.
-wanted = [s for s in order if s != "floor"]
+wanted = [s for s in order if s not in ("floor", "title zoom, decoding")]
 seen = set().union(*[set(counts[l][0]) for l in counts])
 missing = [s for s in wanted if s not in seen]
 reopen_where = [l for l in counts if "full-screen re-open" in counts[l][0]]

@@ -15,6 +15,7 @@
 #include "core/input.h"
 #include "game/game_state.h"
 #include "game/particles.h"
+#include "game/picture_set.h"
 #include "game/play.h"
 #include "gfx/display.h"
 #include "gfx/fade.h"
@@ -166,7 +167,10 @@ struct walker {
 // A level's opening after the frame that started it: the title zooms in, stands until a key cuts
 // it short after a few frames, the backdrop zooms in, the board fades in, and the first game frame.
 void level_opening(game_driver& d, frame_probe& probe, bool first_game_frame = true) {
-  measure(d, probe, "title zoom", [] { return phase == "faza1"; }, 40);
+  // While a new group's pictures are decoded over the zoom's frames, those frames are a scene of
+  // their own: the zoom's own steps are measured apart from them.
+  for (int i = 0; i < 40 && phase == "faza1"; i++)
+    measured(d, probe, picture_set_pending() ? "title zoom, decoding" : "title zoom");
   int standing = 0;
   measure(d, probe, "title", [&] {
     if (phase == "faza2" && ++standing == 4) d.key_press(SDLK_SPACE);
@@ -352,7 +356,7 @@ void go_to_level_at_rest(game_driver& d) {
 const std::vector<std::string>& scene_names() {
   static const std::vector<std::string> names = {
       "menu",        "options",    "howtoplay", "credits",          "ending",        "level start",
-      "title zoom",  "title",      "backdrop zoom", "board fade", "first game frame", "game",
+      "title zoom",  "title zoom, decoding", "title", "backdrop zoom", "board fade", "first game frame", "game",
       "questions",   "bad",        "level won", "screen change",    "full-screen re-open"};
   return names;
 }
