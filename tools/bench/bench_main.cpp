@@ -223,7 +223,7 @@ int child_frames(const std::string& layout, int repeats, int floor_samples) {
   if (g.driver.start(g.folder.path(), 1) != 0) return 1;
   timing_probe probe;
   probe.layout = layout;
-  for (int r = 0; r < repeats; r++) run_scenes(g.driver, probe, floor_samples);
+  for (int r = 0; r < repeats; r++) run_scenes(g.driver, probe, floor_samples, r == repeats - 1);
   probe.keeper.release();
   g.driver.stop();
 

@@ -361,14 +361,16 @@ const std::vector<std::string>& scene_names() {
   return names;
 }
 
-void run_scenes(game_driver& d, frame_probe& probe, int floor_samples) {
-  // The full-screen re-open comes last: the display it leaves is the one the re-open opened.
+void run_scenes(game_driver& d, frame_probe& probe, int floor_samples, bool last_run) {
+  // The full-screen re-open comes last, and only in the last run: the display it leaves is the
+  // one the re-open opened, on which every other scene would cost what it does there.
   void (*const scenes[])(game_driver&, frame_probe&) = {
       scene_menu,   scene_options, scene_howtoplay,      scene_credits,     scene_ending,
       scene_level,  scene_screen_changes, scene_level_starts, scene_full_screen};
   next_index.clear();
   back_to_menu(d);
   for (auto scene : scenes) {
+    if (scene == scene_full_screen && !last_run) continue;
     probe.floor(floor_samples);
     std::srand(scene_seed);
     scene(d, probe);
