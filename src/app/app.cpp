@@ -17,6 +17,7 @@
 #include "game/game_state.h"
 #include "game/board_layer.h"
 #include "game/particles.h"
+#include "game/picture_set.h"
 #include "game/play.h"
 #include "game/saved_game.h"
 #include "gfx/display.h"
@@ -200,7 +201,8 @@ void app_shutdown() {
                         &pic_hint[0], &pic_hint[1], &pic_hint[2]};
   for (sprite* p : pictures) p->Free();
   clear_bursts();
-  forget_board();
+  release_board();
+  drop_picture_set();
   audio_close(); // before the media layer itself closes
   display_close();
   // Leave the plain data as a fresh process has it, so that a test can start the game again.

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "game/particles.h"
+#include "game/play.h"
 #include "gfx/display.h"
 #include "gfx/pack.h"
 #include "gfx/sprite.h"
@@ -28,6 +29,8 @@ void load_assets() {
   clear_bursts();
   tune.Load(data_dir, "intro.mod");
   tune.Play();
+  // The levels' tracks are loaded now, so that no level start spends its frame decoding one.
+  for (const char* track : level_tracks) keep_music(data_dir, track);
   static const char* const effects[6] = {"zo_1.wav", "zo_2.wav", "level.wav", "level_n.wav", "maybe.wav",
                                          "zo_end.wav"};
   for (int i = 0; i < 6; i++) sfx[i].Load(data_dir, effects[i]);

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 #include "audio/wave.h"
 #include "core/globals.h"
@@ -20,6 +22,92 @@ namespace {
 // The device is opened once by display_open and closed once by display_close. The objects'
 // destructors leave it alone, so it is closed exactly as often as it was opened.
 bool device_open = false;
+bool silenced = false; // the device paused because both levels are 0
+
+// The effects started while the device was paused: when, for how long, how often.
+struct silent_start {
+  bool started = false;
+  Uint32 at = 0, length_ms = 0;
+  int loops = 0;
+};
+silent_start silent_starts[MIX_CHANNELS];
+
+// Nothing is mixed while nothing can be heard (the sound switched off, or both volumes at 0): the
+// device is paused, so the mixer's thread does no work, and resumed when a level rises again.
+// An effect started in between would then play from its start, late: one that would have ended
+// by now is stopped instead, so that what is heard is what playing it silently would have left.
+// (The music goes on from where it was paused.)
+void mix_only_what_is_heard() {
+  if (!device_open) return;
+  const bool silent = music_level == 0 && effects_level == 0;
+  if (silent == silenced) return;
+  if (!silent) {
+    const Uint32 now = SDL_GetTicks();
+    for (int channel = 0; channel < MIX_CHANNELS; channel++) {
+      const silent_start& s = silent_starts[channel];
+      if (s.started && s.loops == 0 && now - s.at >= s.length_ms) Mix_HaltChannel(channel);
+      silent_starts[channel] = silent_start();
+    }
+  }
+  SDL_PauseAudio(silent ? 1 : 0);
+  silenced = silent;
+}
+
+// Notes an effect started on a paused device.
+void note_silent_start(int channel, const Mix_Chunk* chunk, int loops) {
+  if (!silenced || channel < 0 || channel >= MIX_CHANNELS) return;
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0) return;
+  const Uint32 bytes_per_second = static_cast<Uint32>(frequency) * static_cast<Uint32>(channels) * ((format & 0xff) / 8);
+  silent_start& s = silent_starts[channel];
+  s.started = true;
+  s.at = SDL_GetTicks();
+  s.length_ms = bytes_per_second ? static_cast<Uint32>(static_cast<unsigned long long>(chunk->alen) * 1000 / bytes_per_second) : 0;
+  s.loops = loops;
+}
+
+// Every track loaded is kept, by its path, until the device closes: going back to a track (the
+// menu's, a level's) then costs no loading, which took the tracker library 1.5 to 2.3 M
+// instructions a track, most of a frame on the handheld. A kept track played again starts from
+// its beginning, as a freshly loaded one does. The game has six small tracks.
+// Each track is read by the game from a regular file (a FIFO would hold the mixer's own open for
+// ever) and handed over from memory, which the decoder may read while the track plays: the bytes
+// live on the heap, where moving the set's entries leaves them.
+struct kept_track {
+  std::string path;
+  Mix_Music* track;
+  std::unique_ptr<std::string> bytes;
+  SDL_RWops* stream;
+};
+std::vector<kept_track> kept_tracks;
+
+bool read_sound_file(const std::string& path, std::string& bytes);
+
+Mix_Music* kept_or_loaded(const std::string& path) {
+  for (const kept_track& k : kept_tracks)
+    if (k.path == path) return k.track;
+  auto bytes = std::make_unique<std::string>();
+  if (!read_sound_file(path, *bytes)) return nullptr;
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  if (!stream) return nullptr;
+  Mix_Music* track = Mix_LoadMUSType_RW(stream, MUS_NONE, 0);
+  if (!track) {
+    SDL_RWclose(stream);
+    return nullptr;
+  }
+  kept_tracks.push_back({path, track, std::move(bytes), stream});
+  return track;
+}
+
+void release_kept_tracks() {
+  if (!kept_tracks.empty()) Mix_HaltMusic();
+  for (const kept_track& k : kept_tracks) {
+    Mix_FreeMusic(k.track);
+    SDL_RWclose(k.stream);
+  }
+  kept_tracks.clear();
+}
 
 int clamp_level(int level) { return level < 0 ? 0 : level > 128 ? 128 : level; }
 int level_of(int channel) { return channel == 0 ? music_level : effects_level; }
@@ -125,6 +213,7 @@ void sound::Play(int channel, int loops) {
   if (channel >= 0) Mix_Volume(channel, level_of(channel));
   int playing = Mix_PlayChannelTimed(channel, chunk, loops, -1);
   Mix_Volume(playing >= 0 ? playing : channel, level_of(channel));
+  note_silent_start(playing, chunk, loops);
 }
 
 void sound::ApplyVolume(int channel) { if (device_open) Mix_Volume(channel, level_of(channel)); }
@@ -132,20 +221,10 @@ void sound::Halt(int channel) { if (device_open) Mix_HaltChannel(channel); }
 void sound::Pause(int channel) { if (device_open) Mix_Pause(channel); }
 void sound::Resume(int channel) { if (device_open) Mix_Resume(channel); }
 
-music::~music() {
-  // At process exit after the device was closed, the tracker library is already shut down and
-  // must not be asked to free the song; the process is ending, so the memory goes with it.
-  if (track && device_open) Free();
-}
+// The tracks belong to the kept set, which the device's closing releases.
+music::~music() { track = nullptr; }
 
-void music::Free() {
-  if (track) Mix_FreeMusic(track);
-  track = nullptr;
-  if (stream) SDL_RWclose(stream);
-  stream = nullptr;
-  bytes.clear();
-  bytes.shrink_to_fit();
-}
+void music::Free() { track = nullptr; }
 
 void music::Load(const char* folder, const char* file_name) {
   // The name is kept even when loading fails, so that the same missing track is not tried again.
@@ -154,16 +233,14 @@ void music::Load(const char* folder, const char* file_name) {
   if (!device_open) return; // silent: no device was told once
   std::string path;
   if (!join_path(folder, file_name, path)) return;
-  // Read by the game from a regular file (a FIFO would hold the mixer's own open for ever) and
-  // handed over from memory, which the decoder may read while the track plays.
-  if (read_sound_file(path, bytes)) {
-    stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (stream) track = Mix_LoadMUSType_RW(stream, MUS_NONE, 0);
-  }
-  if (!track) {
-    std::fprintf(stderr, "Couldn't load %s: %s\n", name.c_str(), SDL_GetError());
-    Free();
-  }
+  track = kept_or_loaded(path);
+  if (!track) std::fprintf(stderr, "Couldn't load %s: %s\n", name.c_str(), SDL_GetError());
+}
+
+void keep_music(const char* folder, const char* file_name) {
+  std::string path;
+  if (device_open && join_path(folder, file_name, path) && !kept_or_loaded(path))
+    std::fprintf(stderr, "Couldn't load %s: %s\n", file_name ? file_name : "", SDL_GetError());
 }
 
 void music::Play() {
@@ -182,6 +259,7 @@ void apply_volumes() {
   sfx[0].ApplyVolume(1);
   sfx[0].ApplyVolume(2);
   tune.ApplyVolume();
+  mix_only_what_is_heard();
 }
 
 void switch_music(const char* file_name) {
@@ -217,14 +295,16 @@ void audio_open() {
     return;
   }
   device_open = true;
+  silenced = false; // the mixer starts the device playing
 }
 
 void audio_close() {
   if (!device_open) return;
   Mix_HaltChannel(-1);
-  Mix_HaltMusic();
+  release_kept_tracks(); // while the tracker library is still there to free them
   Mix_CloseAudio();
   device_open = false;
+  silenced = false;
 }
 
 bool audio_is_open() { return device_open; }

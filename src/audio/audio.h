@@ -31,8 +31,6 @@ class music {
 public:
   _Mix_Music* track = nullptr;
   std::string name;
-  std::string bytes;           // the track file, which the decoder may read while it plays
-  SDL_RWops* stream = nullptr; // over bytes
   music() = default;
   ~music();
   music(const music&) = delete;
@@ -45,6 +43,10 @@ public:
   void Resume();
   void Free();
 };
+
+// Loads a track into the kept set without playing it, so that switching to it later costs no
+// loading (start-up keeps every track of the game).
+void keep_music(const char* folder, const char* file_name);
 
 // Applies the two levels to effects channels 1 and 2 and to the music.
 void apply_volumes();

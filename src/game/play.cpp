@@ -14,12 +14,15 @@
 #include "game/hint_play.h"
 #include "game/hud.h"
 #include "game/particles.h"
+#include "game/picture_set.h"
 #include "game/saved_game.h"
 #include "gfx/display.h"
 #include "gfx/fade.h"
 #include "gfx/sprite.h"
 
 int title_timer;
+const char* const level_tracks[level_track_count] = {"zo_gra.mod", "zo_gra2.mod", "zo_gra3.mod",
+                                                     "zo_gra4.mod", "zo_gra5.mod"};
 
 namespace {
 // The step sound and the particle burst of a finished step.
@@ -125,12 +128,10 @@ void connect_rules_events() {
 }
 
 void start_level() {
-  if (tune.name != "zo_gra.mod") {
-    static const char* const tracks[5] = {"zo_gra.mod", "zo_gra2.mod", "zo_gra3.mod",
-                                          "zo_gra4.mod", "zo_gra5.mod"};
-    int r = std::rand() % 5 + 1;
+  if (tune.name != level_tracks[0]) {
+    int r = std::rand() % level_track_count + 1;
     tune.Halt();
-    tune.Load(data_dir, tracks[r - 1]);
+    tune.Load(data_dir, level_tracks[r - 1]); // kept since start-up: nothing is decoded here
     tune.Play();
   }
   phase = "faza1";
@@ -140,7 +141,9 @@ void start_level() {
 }
 
 void setup_level() {
-  load_picture_set(current_level);
+  // The group's pictures: kept when the group is the same, else decoded over the title's frames.
+  start_picture_set(current_level);
+  if (!picture_set_pending()) finish_picture_set();
   forget_board();
   sfx[2].Play(2, 0);
   screen_screen2(0);
@@ -169,6 +172,14 @@ void setup_level() {
 }
 
 void play_frame() {
+  // The level's pictures are decoded a share a frame while the title is up, and are complete
+  // before anything draws them.
+  if (picture_set_pending()) {
+    if (phase == "faza1" || phase == "faza2")
+      advance_picture_set();
+    else
+      finish_picture_set();
+  }
   screen_fade.maluj();
   if (fades_off == 1) {
     if (phase == "faza1") {

@@ -52,8 +52,8 @@ void display_open(const char* title, int w, int h, int full) {
     SDL_JoystickEventState(SDL_ENABLE);
     if (!joystick) std::fprintf(stderr, "Couldn't open joystick 0: %s\n", SDL_GetError());
   }
-  if (SDL_InitSubSystem(SDL_INIT_TIMER) < 0)
-    std::fprintf(stderr, "Couldn't initialize SDL_Timer: %s\n", SDL_GetError());
+  // No timer subsystem: the game uses no media-layer timer (its clock is ticks and a sleep), and
+  // the subsystem's thread woke about a thousand times a second for nothing.
   const SDL_VideoInfo* info = SDL_GetVideoInfo();
   if (info && info->vfmt && info->vfmt->BitsPerPixel <= 8) std::fprintf(stderr, "forced 16 bpp mode\n");
   screen = set_mode(w, h, 16, mode_flags(full));

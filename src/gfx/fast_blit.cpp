@@ -19,8 +19,9 @@
 bool fast_blits = true;
 
 // GCC vectorizes loops only from -O3 on; the row loops below are what these paths are for, so
-// they ask for it themselves (other compilers vectorize at -O2).
-#if defined(__GNUC__) && !defined(__clang__)
+// they ask for it themselves (other compilers vectorize at -O2). The scalar build, which stands in
+// for a processor without a vector unit, leaves them scalar.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(KELVARO_SCALAR)
 #define VECTORIZED __attribute__((optimize("tree-vectorize")))
 #else
 #define VECTORIZED
@@ -69,8 +70,8 @@ struct blit_area {
 // SDL_BlitSurface's clipping of (src, srcrect) drawn with its corner at (x, y): the corner is a
 // 16-bit coordinate, the source rectangle is cut to the picture (moving the corner with it) and the
 // result to the destination's clip rectangle. False when nothing lands.
-bool clip_like_media_layer(const SDL_Surface* src, const SDL_Rect* srcrect, const SDL_Surface* dst,
-                           int x, int y, blit_area& a) {
+bool clip_like_media_layer(int src_w, int src_h, const SDL_Rect* srcrect, const SDL_Surface* dst, int x,
+                           int y, blit_area& a) {
   Sint16 cx = static_cast<Sint16>(x), cy = static_cast<Sint16>(y);
   if (srcrect) {
     a.sx = srcrect->x;
@@ -80,7 +81,7 @@ bool clip_like_media_layer(const SDL_Surface* src, const SDL_Rect* srcrect, cons
       cx = static_cast<Sint16>(cx - a.sx);
       a.sx = 0;
     }
-    if (src->w - a.sx < a.w) a.w = src->w - a.sx;
+    if (src_w - a.sx < a.w) a.w = src_w - a.sx;
     a.sy = srcrect->y;
     a.h = srcrect->h;
     if (a.sy < 0) {
@@ -88,11 +89,11 @@ bool clip_like_media_layer(const SDL_Surface* src, const SDL_Rect* srcrect, cons
       cy = static_cast<Sint16>(cy - a.sy);
       a.sy = 0;
     }
-    if (src->h - a.sy < a.h) a.h = src->h - a.sy;
+    if (src_h - a.sy < a.h) a.h = src_h - a.sy;
   } else {
     a.sx = a.sy = 0;
-    a.w = src->w;
-    a.h = src->h;
+    a.w = src_w;
+    a.h = src_h;
   }
   a.dx = cx;
   a.dy = cy;
@@ -114,6 +115,11 @@ bool clip_like_media_layer(const SDL_Surface* src, const SDL_Rect* srcrect, cons
   cut = a.dy + a.h - clip.y - clip.h;
   if (cut > 0) a.h -= cut;
   return a.w > 0 && a.h > 0;
+}
+
+bool clip_like_media_layer(const SDL_Surface* src, const SDL_Rect* srcrect, const SDL_Surface* dst, int x, int y,
+                           blit_area& a) {
+  return clip_like_media_layer(src->w, src->h, srcrect, dst, x, y, a);
 }
 
 // The media layer's 5-6-5 blend with per-surface alpha spreads the three components over one
@@ -205,6 +211,28 @@ template <int R, int B>
 VECTORIZED void narrow_row_rgb24(const Uint8* __restrict in, Uint16* __restrict out, int n) {
   for (int x = 0; x < n; x++, in += 3)
     out[x] = static_cast<Uint16>((in[R] & 0xf8) << 8 | (in[1] & 0xfc) << 3 | in[B] >> 3);
+}
+
+// The media layer's general blend (blend_row_xrgb) of a 5-6-5 picture widened to 32 bits over
+// 5-6-5: the widened components are the 5-6-5 ones shifted up with zeros, so everything stays in
+// 16-bit lanes. For three separate rows.
+VECTORIZED void blend_widened_row_565(const Uint16* __restrict src, const Uint16* __restrict under,
+                                      Uint16* __restrict dst, int n, unsigned alpha) {
+  const Uint16 a = static_cast<Uint16>(alpha), b = static_cast<Uint16>(256 - alpha);
+  for (int i = 0; i < n; i++) {
+    const Uint16 s = src[i], d = under[i];
+    const Uint16 sr = (s >> 8) & 0xf8, sg = (s >> 3) & 0xfc, sb = static_cast<Uint16>(s << 3) & 0xf8;
+    const Uint16 dr = (d >> 8) & 0xf8, dg = (d >> 3) & 0xfc, db = static_cast<Uint16>(d << 3) & 0xf8;
+    const Uint16 r = static_cast<Uint16>(static_cast<Uint16>(sr * a + dr * b + 255) >> 8);
+    const Uint16 g = static_cast<Uint16>(static_cast<Uint16>(sg * a + dg * b + 255) >> 8);
+    const Uint16 bl = static_cast<Uint16>(static_cast<Uint16>(sb * a + db * b + 255) >> 8);
+    dst[i] = static_cast<Uint16>(((r >> 3) << 11) | ((g >> 2) << 5) | (bl >> 3));
+  }
+}
+
+// The picked pixels of one row of a picture, as they are.
+void gather_row_565(const Uint16* __restrict in, const int* __restrict pick, Uint16* __restrict out, int n) {
+  for (int x = 0; x < n; x++) out[x] = in[pick[x]];
 }
 
 // One row of a zoomed copy: the picked pixels of one row of the picture, widened as above.
@@ -596,19 +624,27 @@ bool read_pick(SDL_Surface* zoomed, bool columns, int limit, std::vector<int>& p
 }
 } // namespace
 
-SDL_Surface* zoom_565_to_xrgb(SDL_Surface* from, double zoom_x, double zoom_y, std::vector<uint32_t>* storage) {
-  if (!fast_blits || !from || !is_565(from->format) || (from->flags & SDL_HWSURFACE)) return nullptr;
-  learn_arithmetic();
-  if (!rules.widen_known) return nullptr;
+namespace {
+std::vector<int> pick_x, pick_y; // the last zoom's: which column and row each pixel shows
+
+// Which column and row of `from` each column and row of its zoomed copy shows.
+bool zoom_picks(SDL_Surface* from, double zoom_x, double zoom_y) {
   static numbers numbers_for;
-  if (!numbers_for.ready_for(from->w, from->h)) return nullptr;
-  static std::vector<int> pick_x, pick_y;
+  if (!numbers_for.ready_for(from->w, from->h)) return false;
   SDL_Surface* across = zoomSurface(numbers_for.across, zoom_x, zoom_y, SMOOTHING_OFF);
   SDL_Surface* down = zoomSurface(numbers_for.down, zoom_x, zoom_y, SMOOTHING_OFF);
   const bool picked = read_pick(across, true, from->w, pick_x) && read_pick(down, false, from->h, pick_y);
   if (across) SDL_FreeSurface(across);
   if (down) SDL_FreeSurface(down);
-  if (!picked) return nullptr;
+  return picked;
+}
+} // namespace
+
+SDL_Surface* zoom_565_to_xrgb(SDL_Surface* from, double zoom_x, double zoom_y, std::vector<uint32_t>* storage) {
+  if (!fast_blits || !from || !is_565(from->format) || (from->flags & SDL_HWSURFACE)) return nullptr;
+  learn_arithmetic();
+  if (!rules.widen_known) return nullptr;
+  if (!zoom_picks(from, zoom_x, zoom_y)) return nullptr;
 
   const int w = static_cast<int>(pick_x.size()), h = static_cast<int>(pick_y.size());
   SDL_Surface* out = nullptr;
@@ -642,18 +678,80 @@ SDL_Surface* zoom_565_to_xrgb(SDL_Surface* from, double zoom_x, double zoom_y, s
   return out;
 }
 
-SDL_Surface* display_format_rgb24(SDL_Surface* picture) {
+bool zoom_step_565(SDL_Surface* under, SDL_Surface* over, double zoom_x, double zoom_y, bool shown, int x, int y,
+                   int alpha, SDL_Surface* dst) {
+  if (!fast_blits || !under || !over || !dst || under == dst || over == dst) return false;
+  if (!is_565(under->format) || !is_565(over->format) || !is_565(dst->format)) return false;
+  if ((under->flags | over->flags | dst->flags) & SDL_HWSURFACE) return false;
+  // The old picture must be a plain copy of the whole screen, as copy_same_format makes it.
+  if ((under->flags & (SDL_SRCCOLORKEY | SDL_RLEACCEL)) || ((under->flags & SDL_SRCALPHA) && under->format->alpha != 255))
+    return false;
+  if (under->locked || over->locked || dst->locked || under->w != dst->w || under->h != dst->h) return false;
+  const SDL_Rect& clip = dst->clip_rect;
+  if (clip.x != 0 || clip.y != 0 || clip.w != dst->w || clip.h != dst->h) return false;
+  const bool blend = alpha >= 0 && alpha != 255; // the media layer draws an alpha of 255 opaquely
+  // The zoomed copy is widened to 32 bits and drawn back onto 5-6-5 by the media layer's own
+  // arithmetic, which this pass must give pixel for pixel.
+  learn_arithmetic();
+  if (!rules.widen_known || (blend ? rules.wide_blend == blend_rule::none : !rules.wide_copy)) return false;
+  if (!zoom_picks(over, zoom_x, zoom_y)) return false;
+  locked under_lock(under), over_lock(over), dst_lock(dst);
+  if (!under_lock.ok || !over_lock.ok || !dst_lock.ok || !under->pixels || !over->pixels || !dst->pixels) return false;
+
+  blit_area a{0, 0, 0, 0, 0, 0};
+  const int w = static_cast<int>(pick_x.size()), h = static_cast<int>(pick_y.size());
+  if (!shown || !clip_like_media_layer(w, h, nullptr, dst, x, y, a)) a.h = 0; // nothing of the copy lands
+  static std::vector<Uint16> picked; // one row of the zoomed copy, before widening
+  if (picked.size() < static_cast<size_t>(a.w > 0 ? a.w : 0)) picked.resize(static_cast<size_t>(a.w));
+  static std::vector<Uint32> widened; // the same row widened, for the newer library's blend
+  if (blend && rules.wide_blend == blend_rule::over_255 && widened.size() < picked.size()) widened.resize(picked.size());
+  const size_t row_bytes = static_cast<size_t>(dst->w) * 2;
+  for (int py = 0; py < dst->h; py++) {
+    const Uint16* old_row = row<Uint16>(under, py);
+    Uint16* out = row<Uint16>(dst, py);
+    if (py < a.dy || py >= a.dy + a.h) {
+      std::memcpy(out, old_row, row_bytes);
+      continue;
+    }
+    // The old picture beside the zoomed one, and the zoomed one's row over it.
+    std::memcpy(out, old_row, static_cast<size_t>(a.dx) * 2);
+    const int right = a.dx + a.w;
+    std::memcpy(out + right, old_row + right, static_cast<size_t>(dst->w - right) * 2);
+    const Uint16* source_row = row<Uint16>(over, pick_y[static_cast<size_t>(a.sy + py - a.dy)]);
+    // Opaque, widening and narrowing again give back the very 5-6-5 pixel: it is copied as it is.
+    if (blend && rules.wide_blend == blend_rule::over_256) {
+      gather_row_565(source_row, pick_x.data() + a.sx, picked.data(), a.w);
+      blend_widened_row_565(picked.data(), old_row + a.dx, out + a.dx, a.w, static_cast<unsigned>(alpha));
+    } else if (blend) {
+      gather_row_565(source_row, pick_x.data() + a.sx, picked.data(), a.w);
+      for (int i = 0; i < a.w; i++) widened[static_cast<size_t>(i)] = rules.widen[picked[static_cast<size_t>(i)]];
+      std::memcpy(out + a.dx, old_row + a.dx, static_cast<size_t>(a.w) * 2);
+      blend_row_xrgb_255(widened.data(), out + a.dx, a.w, static_cast<unsigned>(alpha));
+    } else {
+      gather_row_565(source_row, pick_x.data() + a.sx, out + a.dx, a.w);
+    }
+  }
+  return true;
+}
+
+bool display_takes_rgb24() {
   // The bytes of a 24-bit pixel are read as the media layer reads them on a little-endian machine.
-  if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
-  if (!fast_blits || !picture || !screen || !is_565(screen->format)) return nullptr;
+  if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return false;
+  if (!fast_blits || !screen || !is_565(screen->format)) return false;
+  // The copy would be a hardware surface where the display can blit in hardware.
+  const SDL_VideoInfo* info = SDL_GetVideoInfo();
+  return !((screen->flags & SDL_HWSURFACE) && (!info || info->blit_hw));
+}
+
+void narrow_rgb24_row(const uint8_t* in, uint16_t* out, int n) { narrow_row_rgb24<0, 2>(in, out, n); }
+
+SDL_Surface* display_format_rgb24(SDL_Surface* picture) {
+  if (!picture || !display_takes_rgb24()) return nullptr;
   const SDL_PixelFormat* f = picture->format;
   if (!f || f->palette || f->BytesPerPixel != 3 || f->Amask != 0 || f->Gmask != 0xff00) return nullptr;
   if (!((f->Rmask == 0xff && f->Bmask == 0xff0000) || (f->Rmask == 0xff0000 && f->Bmask == 0xff))) return nullptr;
   // A keyed or translucent picture carries more than its pixels into the copy.
   if (picture->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA | SDL_RLEACCELOK | SDL_HWSURFACE)) return nullptr;
-  // The copy would be a hardware surface where the display can blit in hardware.
-  const SDL_VideoInfo* info = SDL_GetVideoInfo();
-  if ((screen->flags & SDL_HWSURFACE) && (!info || info->blit_hw)) return nullptr;
 
   SDL_Surface* out = SDL_CreateRGBSurface(SDL_SWSURFACE, picture->w, picture->h, 16, 0xf800, 0x07e0, 0x001f, 0);
   if (!out) return nullptr;

@@ -21,18 +21,20 @@ namespace {
 // format and the decoder's own tables) well under 100 MB. The game's pictures are at most
 // 800 x 600.
 const long long max_side = 8192, max_pixels = 2048LL * 2048;
-// What the JPEG library may hold besides the picture (a progressive picture's coefficients).
-const long jpeg_memory = 32L << 20;
 // What the PNG library may allocate for one chunk (text and profile chunks are not needed).
 const png_alloc_size_t png_chunk_memory = 1u << 20;
 
-bool size_sane(const char* format, long long w, long long h) {
+} // namespace
+
+bool picture_size_sane(const char* format, long long w, long long h) {
   if (w >= 1 && h >= 1 && w <= max_side && h <= max_side && w * h <= max_pixels) return true;
   char text[80]; // the media layer's error text knows no 64-bit numbers
   std::snprintf(text, sizeof text, "%s of %lld x %lld pixels", format, w, h);
   SDL_SetError("%s", text);
   return false;
 }
+
+namespace {
 
 unsigned read_le(const unsigned char* p, int bytes) {
   unsigned v = 0;
@@ -90,7 +92,7 @@ SDL_Surface* decode_jpeg(const unsigned char* bytes, size_t size) {
   jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
   // The library's own header reader, however many markers come before the frame.
   jpeg_read_header(&info, TRUE);
-  if (!size_sane("JPEG", info.image_width, info.image_height)) {
+  if (!picture_size_sane("JPEG", info.image_width, info.image_height)) {
     jpeg_destroy_decompress(&info);
     return nullptr;
   }
@@ -168,7 +170,7 @@ SDL_Surface* decode_png(const unsigned char* bytes, size_t size) {
   png_uint_32 w = 0, h = 0;
   int depth = 0, colour = 0;
   png_get_IHDR(png, info, &w, &h, &depth, &colour, nullptr, nullptr, nullptr);
-  if (!size_sane("PNG", w, h)) {
+  if (!picture_size_sane("PNG", w, h)) {
     png_destroy_read_struct(&png, &info, nullptr);
     return nullptr;
   }
@@ -237,7 +239,7 @@ bool bmp_sane(const unsigned char* head, size_t n) {
     SDL_SetError("BMP of %u bits per pixel", bits);
     return false;
   }
-  return size_sane("BMP", w, h);
+  return picture_size_sane("BMP", w, h);
 }
 
 SDL_Surface* decode_bmp(const unsigned char* bytes, size_t size) {

@@ -11,3 +11,9 @@ const size_t max_picture_bytes = 16u << 20;
 
 // The decoded picture (free with SDL_FreeSurface), or nullptr with the reason in SDL_GetError.
 SDL_Surface* decode_picture(const unsigned char* bytes, size_t size);
+
+// Whether a picture of this size may be decoded (its reason in SDL_GetError when not); every
+// decoder asks it between reading the header and allocating the picture.
+bool picture_size_sane(const char* format, long long w, long long h);
+// What the JPEG library may hold besides the picture (a progressive picture's coefficients).
+const long jpeg_memory = 32L << 20;

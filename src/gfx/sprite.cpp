@@ -96,6 +96,17 @@ void sprite::Free() {
   picture_changes++;
 }
 
+void sprite::Adopt(SDL_Surface* converted) {
+  Free();
+  surface = converted;
+  picture_changes++;
+  if (!surface) return;
+  w = surface->w;
+  h = surface->h;
+  frame_w = static_cast<float>(w);
+  frame_h = static_cast<float>(h);
+}
+
 int sprite::Load(const char* folder, const char* name, unsigned char colour_key, unsigned char alpha) {
   std::string path = std::string(folder ? folder : "") + (name ? name : "");
   SDL_Surface* picture = decode(path.c_str(), name ? name : "");

@@ -25,4 +25,6 @@ public:
 private:
   bool blit_reported = false; // this picture's drawing failure has been told
   void report_blit(const char* message);
+  // Takes a picture already in the display's format as Load would leave it (one whole frame).
+  void Adopt(SDL_Surface* converted);
 };

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include <SDL/SDL.h>
+
 #include "core/globals.h"
 #include "core/settings.h"
 #include "driver.h"
@@ -38,6 +40,8 @@ TEST(App, StartsWithTheConfiguredLayoutAndOrigin) {
     EXPECT_EQ(std::string(data_dir), "media/");
     EXPECT_EQ(state, "intro");
     EXPECT_EQ(fps, 20);
+    // The game uses no media-layer timer; its subsystem's thread would only wake for nothing.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_TIMER), 0u);
     game.stop();
   }
 }
@@ -83,6 +87,7 @@ TEST(App, SoundOffAtStartLeavesTheVolumesAtZero) {
   extern int music_level, effects_level;
   EXPECT_EQ(music_level, 0);
   EXPECT_EQ(effects_level, 0);
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED) << "nothing is mixed while nothing can be heard";
 }
 
 // The application state frame by frame, as each library reports it, and whether the game counts

@@ -103,6 +103,7 @@ protected:
     write_wav("marker.wav", 16000, 0.4, 6.0); // a tone at its start, then a long silence
     write_wav("quiet.wav", 0, 0.0, 6.0);
     write_wav("high.wav", 16000, 2.0, 0.0, 2205.0);
+    write_wav("click.wav", 16000, 0.0005, 0.0); // ten samples: over before a millisecond
   }
   static void TearDownTestSuite() {
     tune.Free();
@@ -110,7 +111,7 @@ protected:
     capture.finish();
     audio_close();
     SDL_Quit();
-    for (const char* f : {"tone.wav", "marker.wav", "quiet.wav", "high.wav"}) unlink((folder + f).c_str());
+    for (const char* f : {"tone.wav", "marker.wav", "quiet.wav", "high.wav", "click.wav"}) unlink((folder + f).c_str());
     rmdir(folder.c_str());
   }
   void TearDown() override {
@@ -170,6 +171,7 @@ TEST_F(AudioTest, SwitchingToTheLoadedTrackDoesNotRestartIt) {
   apply_volumes();
   switch_music("marker.wav");
   EXPECT_EQ(tune.name, "marker.wav");
+  Mix_Music* first = tune.track;
   capture.skip(disk_capture::stale_frames);
   EXPECT_GT(peak_of(capture.read(frames_of(0.5))), 10000) << "the marker tone opens the track";
   EXPECT_EQ(peak_after_action(0.3), 0) << "past the marker the track is silent";
@@ -179,6 +181,35 @@ TEST_F(AudioTest, SwitchingToTheLoadedTrackDoesNotRestartIt) {
   EXPECT_EQ(tune.name, "quiet.wav");
   switch_music("marker.wav");
   EXPECT_GT(peak_after_action(0.2), 10000) << "another track, then back: starts from the beginning";
+  EXPECT_EQ(tune.track, first) << "a track once loaded is kept, not loaded again";
+}
+
+// While nothing can be heard the device is paused, so that the mixer does no work; an effect
+// started meanwhile is not heard late if it would have ended silently (a click shorter than a
+// millisecond), and is heard on if not (a tone of two seconds).
+TEST_F(AudioTest, NothingIsMixedWhileNothingCanBeHeard) {
+  struct Case { int music, effects; Uint8 status; };
+  for (Case c : {Case{0, 0, SDL_AUDIO_PAUSED}, Case{0, 16, SDL_AUDIO_PLAYING}, Case{16, 0, SDL_AUDIO_PLAYING},
+                 Case{0, 0, SDL_AUDIO_PAUSED}, Case{80, 128, SDL_AUDIO_PLAYING}}) {
+    set_volumes(c.music, c.effects);
+    apply_volumes();
+    EXPECT_EQ(SDL_GetAudioStatus(), c.status) << c.music << " " << c.effects;
+  }
+  set_volumes(0, 0);
+  apply_volumes();
+  sfx[1].Load(data_dir, "click.wav");
+  sfx[1].Play(1, 0);
+  sfx[2].Load(data_dir, "tone.wav");
+  sfx[2].Play(2, 0);
+  EXPECT_EQ(peak_after_action(0.3), 0);
+  EXPECT_EQ(Mix_Playing(1), 1) << "held by the paused device";
+  set_volumes(0, 128);
+  apply_volumes();
+  EXPECT_EQ(Mix_Playing(1), 0) << "the click would have ended while the sound was off";
+  EXPECT_EQ(Mix_Playing(2), 1);
+  EXPECT_GT(peak_after_action(0.2), 10000) << "the tone goes on";
+  sfx[1].Free();
+  sfx[2].Free();
 }
 
 TEST_F(AudioTest, MissingTrackKeepsItsNameAndIsNotTriedAgain) {
