@@ -100,6 +100,7 @@ void sprite::Adopt(SDL_Surface* converted) {
   Free();
   surface = converted;
   picture_changes++;
+  blit_reported = false; // a new picture may be reported again
   if (!surface) return;
   w = surface->w;
   h = surface->h;

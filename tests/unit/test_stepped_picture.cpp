@@ -45,7 +45,7 @@ SDL_Surface* stepped(const std::string& folder, const std::string& name, int row
 struct SteppedPicture : ::testing::Test {
   void SetUp() override { gfx_test::open_test_display(); }
   void TearDown() override {
-    pack.LoadIndex("/nonexistent/", "gfx.pak", "none.def"); // no pack for the next test
+    pack.count = 0; // no pack for the next test
     fast_blits = true;
   }
 };
@@ -59,7 +59,7 @@ TEST_F(SteppedPicture, EveryGroupPictureOfEverySetDecodesToTheSamePixels) {
       if (from_pack)
         pack.LoadIndex(folder.c_str(), "gfx.pak", "gfx.def");
       else
-        pack.LoadIndex("/nonexistent/", "gfx.pak", "none.def");
+        pack.count = 0; // plain files
       for (int group = 1; group <= 8; group++) {
         for (const std::string& name : {std::to_string(group) + ".jpg",
                                        group == 1 ? std::string("klocki.jpg") : "klocki" + std::to_string(group) + ".jpg"}) {
