@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/input.h"
 #include "gfx/fast_blit.h"
+#include "gfx/window.h"
 
 SDL_Surface* screen;
 SDL_Surface* screen2[3];
@@ -40,6 +42,7 @@ void display_open(const char* title, int w, int h, int full) {
     joystick = SDL_JoystickOpen(0);
     SDL_JoystickEventState(SDL_ENABLE);
     if (!joystick) std::fprintf(stderr, "Couldn't open joystick 0: %s\n", SDL_GetError());
+    set_held_pad(joystick);
   }
   if (SDL_InitSubSystem(SDL_INIT_TIMER) < 0)
     std::fprintf(stderr, "Couldn't initialize SDL_Timer: %s\n", SDL_GetError());
@@ -48,13 +51,13 @@ void display_open(const char* title, int w, int h, int full) {
   Uint32 flags = mode_flags(full);
   if (SDL_VideoModeOK(w, h, 16, flags) == 0)
     std::fprintf(stderr, "Couldn't set %dx%dx%d video mode: %s\n", w, h, 16, SDL_GetError());
-  screen = SDL_SetVideoMode(w, h, 16, flags);
+  screen = window_open(w, h, flags, full);
   picture_changes++;
   if (!screen) {
     std::fprintf(stderr, "Couldn't set %dx%dx%d video mode: %s\n", w, h, 16, SDL_GetError());
     std::exit(0);
   }
-  for (SDL_Surface*& buffer : screen2) buffer = SDL_DisplayFormat(screen);
+  for (SDL_Surface*& buffer : screen2) buffer = game_format(screen);
   SDL_WM_SetCaption(title, nullptr);
 }
 
@@ -62,7 +65,7 @@ void display_reopen(const char* title, int full) {
   fullscreen_choice = full;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   Uint32 flags = full == 1 ? SDL_FULLSCREEN : 0;
-  screen = SDL_SetVideoMode(width, height, 0, flags);
+  screen = window_open(width, height, flags, full);
   picture_changes++;
   if (!screen) { // without a screen nothing can go on
     std::fprintf(stderr, "Couldn't set %dx%dx%d video mode: %s\n", width, height, 0, SDL_GetError());
@@ -74,6 +77,8 @@ void display_reopen(const char* title, int full) {
 
 void display_close() {
   free_screen2();
+  window_close();
+  set_held_pad(nullptr);
   if (joystick) SDL_JoystickClose(joystick);
   joystick = nullptr;
   SDL_Quit();
@@ -86,7 +91,7 @@ void set_drawing(int on) { draw_enabled = on; }
 
 void flip() {
   if (!draw_enabled || !screen) return;
-  if (SDL_Flip(screen) == -1) std::fprintf(stderr, "No flip");
+  if (window_present() == -1) std::fprintf(stderr, "No flip");
 }
 
 void screen_screen2(int n) {
