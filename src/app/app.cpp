@@ -95,7 +95,6 @@ void apply_option_effects(int keep_sound) {
     fullscreen_changed = 0;
     suspended = 1;
     display_reopen("Kelvaro", fullscreen);
-    keep_unread_events_out();
     load_graphics();
     pic_title.Blit();
   }

@@ -63,16 +63,15 @@ void display_open(const char* title, int w, int h, int full) {
 
 void display_reopen(const char* title, int full) {
   fullscreen_choice = full;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  Uint32 flags = full == 1 ? SDL_FULLSCREEN : 0;
-  screen = window_open(width, height, flags, full);
+  // The new mode is set on the open video subsystem: closing it dropped the connection to the X
+  // server, and the re-opened one could fail or fall back to a text-mode driver.
+  screen = window_open(width, height, mode_flags(full), full);
   picture_changes++;
   if (!screen) { // without a screen nothing can go on
     std::fprintf(stderr, "Couldn't set %dx%dx%d video mode: %s\n", width, height, 0, SDL_GetError());
     std::exit(0);
   }
   SDL_WM_SetCaption(title, nullptr);
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
 }
 
 void display_close() {

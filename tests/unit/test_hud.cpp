@@ -312,7 +312,7 @@ TEST(HudPointer, AClickOnACellNextToTheMarkerStepsThere) {
       {"4 1 800 600", 60, 1, 0, 1, 0}, {"4 1 800 600", 60, 0, 1, 0, 1}, // right, down
       {"4 1 800 600", 60, 2, 0, 0, 0}, {"4 1 800 600", 60, 1, 1, 0, 0}, // too far, diagonal
       {"1 1 240 320", 0, 1, 0, 1, 0},  {"1 1 240 320", 0, 0, 1, 0, 1},
-      {"3 1 320 240", 0, 1, 0, 0, 0}}; // the console has no cell clicks
+      {"3 1 320 240", 0, 0, 1, 0, 0}}; // the console has no cell clicks
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.config) + " cell " + std::to_string(c.cell_x) + "," +
                  std::to_string(c.cell_y));

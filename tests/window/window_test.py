@@ -89,6 +89,15 @@ class Game:
         self.count = 0
         self.prefix = prefix
 
+    def find_window(self):
+        """The game's window again, after a switch to or from full screen (the media layer may
+        have made a new one)."""
+        def found():
+            r = run(["xdotool", "search", "--onlyvisible", "--name", "^Kelvaro$"], self.env, check=False)
+            self.window = r.stdout.split()[0] if r.returncode == 0 and r.stdout.split() else None
+            return self.window is not None
+        wait_for(found, "the game's window")
+
     def shot(self, name):
         self.count += 1
         return screenshot(self.env, os.path.join(self.shots, f"{self.prefix}{self.count:02d}-{name}.png"))
@@ -222,18 +231,20 @@ def case_keys(env, args, work, shots):
     wait_for(lambda: busy(game.shot("start"), (0, 0, 800, 600)) >= 50, "the first picture")
     menu = game.settle("menu")
     # F11: full screen at once, centred on the 1024 x 768 screen, and written down; F11 again:
-    # the window as it was.
+    # the window as it was. (The media layer may make a new window for each: it is looked up.)
     game.key("F11")
-    wait_for(lambda: game.geometry() == (1024, 768), "a full screen")
     wait_for(lambda: os.path.exists(opt) and open(opt).read().split()[2:3] == ["1"], "opt.tll with full screen")
+    centred = (112, 84, 912, 684)
+    wait_for(lambda: same(game.shot("full-screen").crop(centred), menu.crop((0, 0, 800, 600)), (0, 0, 800, 600)),
+             "the menu centred on the full screen")
     full = game.settle("full-screen")
-    if full.getpixel((5, 5)) != (0, 0, 0) or busy(full, (112, 84, 912, 684)) < 50:
-        raise Fail("the full screen does not show the game centred on black")
-    if not same(full.crop((112, 84, 912, 684)), menu.crop((0, 0, 800, 600)), (0, 0, 800, 600)):
-        raise Fail("the full screen shows another picture than the window did")
+    if full.getpixel((5, 5)) != (0, 0, 0) or full.getpixel((1018, 762)) != (0, 0, 0):
+        raise Fail("the full screen's border is not black")
+    game.find_window()
     game.key("F11")
-    wait_for(lambda: game.geometry() == (800, 600), "the window again")
     wait_for(lambda: open(opt).read().split()[2:3] == ["0"], "opt.tll without full screen")
+    wait_for(lambda: same(game.shot("windowed"), menu, (0, 0, 800, 600)), "the window again")
+    game.find_window()
     # A level: Return (New game), any key past the title, then click the cells around the start
     # until one is entered.
     game.settle("menu-again")
