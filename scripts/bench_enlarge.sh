@@ -22,7 +22,7 @@ for path in glob.glob(sys.argv[1] + "/callgrind.out.*"):
     with open(path, errors="replace") as f:
         for line in f:
             if line.startswith("desc: Trigger: Client Request: "):
-                label = line.split(": ", 2)[2].strip()
+                label = line[len("desc: Trigger: Client Request: "):].strip()
             elif line.startswith("summary: "):
                 total = int(line.split()[1])
                 break
@@ -32,6 +32,7 @@ for path in glob.glob(sys.argv[1] + "/callgrind.out.*"):
 order = {"console": 0, "portrait": 1, "wide": 2, "desktop": 3}
 print("| layout | scale | frame | instructions |")
 print("|---|---:|---|---:|")
-for layout, k, what, total in sorted(rows, key=lambda r: (order.get(r[0], 9), r[1], r[2])):
+kinds = {"media layer": 0, "every row": 1, "no row": 2}
+for layout, k, what, total in sorted(rows, key=lambda r: (order.get(r[0], 9), r[1], kinds.get(r[2], 9))):
     print(f"| {layout} | {max(k, 1)} | {what} | {total:,} |")
 PY

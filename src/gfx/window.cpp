@@ -58,27 +58,25 @@ template <class T> T* row_of(const SDL_Surface* s, int y) {
   return reinterpret_cast<T*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
 }
 
-// One row of k-wide blocks; K > 0 fixes the width for the common scales, 0 reads k.
-template <class Out, int K>
-void widen_row(const uint16_t* in, Out* out, int w, int k, const uint32_t* low, const uint32_t* high,
-               bool same) {
+// One row of k-wide blocks; K > 0 fixes the width for the common scales, 0 reads k. Same: the
+// pixel as it is (5-6-5 into 5-6-5), else through the two tables.
+template <class Out, int K, bool Same>
+void widen_row(const uint16_t* in, Out* out, int w, int k, const uint32_t* low, const uint32_t* high) {
   const int n = K > 0 ? K : k;
   for (int x = 0; x < w; x++) {
     const uint16_t v = in[x];
-    const Out c = same ? static_cast<Out>(v) : static_cast<Out>(low[v & 0xff] | high[v >> 8]);
+    const Out c = Same ? static_cast<Out>(v) : static_cast<Out>(low[v & 0xff] | high[v >> 8]);
     for (int i = 0; i < n; i++) *out++ = c;
   }
 }
 
-template <class Out>
-void widen(const uint16_t* in, Out* out, int w, int k, const uint32_t* low, const uint32_t* high,
-           bool same) {
+template <class Out, bool Same>
+void widen(const uint16_t* in, Out* out, int w, int k, const uint32_t* low, const uint32_t* high) {
   switch (k) {
-  case 1: widen_row<Out, 1>(in, out, w, k, low, high, same); break;
-  case 2: widen_row<Out, 2>(in, out, w, k, low, high, same); break;
-  case 3: widen_row<Out, 3>(in, out, w, k, low, high, same); break;
-  case 4: widen_row<Out, 4>(in, out, w, k, low, high, same); break;
-  default: widen_row<Out, 0>(in, out, w, k, low, high, same); break;
+  case 1: widen_row<Out, 1, Same>(in, out, w, k, low, high); break;
+  case 2: widen_row<Out, 2, Same>(in, out, w, k, low, high); break;
+  case 3: widen_row<Out, 3, Same>(in, out, w, k, low, high); break;
+  default: widen_row<Out, 0, Same>(in, out, w, k, low, high); break;
   }
 }
 
@@ -149,9 +147,11 @@ void pixel_enlarger::rows(const SDL_Surface* from, SDL_Surface* to, int k, int x
     const int first = y0 + y * k;
     Uint8* out = row_of<Uint8>(to, first) + static_cast<ptrdiff_t>(x0) * bytes;
     if (bytes == 4)
-      widen(in, reinterpret_cast<uint32_t*>(out), w, k, low, high, same);
+      widen<uint32_t, false>(in, reinterpret_cast<uint32_t*>(out), w, k, low, high);
+    else if (same)
+      widen<uint16_t, true>(in, reinterpret_cast<uint16_t*>(out), w, k, low, high);
     else
-      widen(in, reinterpret_cast<uint16_t*>(out), w, k, low, high, same);
+      widen<uint16_t, false>(in, reinterpret_cast<uint16_t*>(out), w, k, low, high);
     for (int i = 1; i < k; i++)
       std::memcpy(row_of<Uint8>(to, first + i) + static_cast<ptrdiff_t>(x0) * bytes, out, out_bytes);
   }
