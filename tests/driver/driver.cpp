@@ -148,23 +148,20 @@ void game_driver::push(const SDL_Event& event, int at_frame) {
   pending.emplace(at_frame < 0 ? frame_no : at_frame, queued{event, false});
 }
 
-void game_driver::key_down(int sym, int at_frame, int mod) {
+static SDL_Event key_event(Uint8 type, int sym, int mod = 0) {
   SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
+  e.type = type;
+  e.key.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.sym = static_cast<SDLKey>(sym);
   e.key.keysym.mod = static_cast<SDLMod>(mod);
-  push(e, at_frame);
+  return e;
 }
 
+void game_driver::key_down(int sym, int at_frame, int mod) { push(key_event(SDL_KEYDOWN, sym, mod), at_frame); }
+
 void game_driver::key_up_lost(int sym, int at_frame) {
-  SDL_Event e{};
-  e.type = SDL_KEYUP;
-  e.key.type = SDL_KEYUP;
-  e.key.state = SDL_RELEASED;
-  e.key.keysym.sym = static_cast<SDLKey>(sym);
-  pending.emplace(at_frame < 0 ? frame_no : at_frame, queued{e, true});
+  pending.emplace(at_frame < 0 ? frame_no : at_frame, queued{key_event(SDL_KEYUP, sym), true});
 }
 
 void game_driver::motion(int n, int at_frame) {
@@ -179,14 +176,7 @@ void game_driver::motion(int n, int at_frame) {
   }
 }
 
-void game_driver::key_up(int sym, int at_frame) {
-  SDL_Event e{};
-  e.type = SDL_KEYUP;
-  e.key.type = SDL_KEYUP;
-  e.key.state = SDL_RELEASED;
-  e.key.keysym.sym = static_cast<SDLKey>(sym);
-  push(e, at_frame);
-}
+void game_driver::key_up(int sym, int at_frame) { push(key_event(SDL_KEYUP, sym), at_frame); }
 
 void game_driver::key_press(int sym, int hold_frames, int at_frame) {
   int at = at_frame < 0 ? frame_no : at_frame;

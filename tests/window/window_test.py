@@ -102,11 +102,18 @@ class Game:
         self.count += 1
         return screenshot(self.env, os.path.join(self.shots, f"{self.prefix}{self.count:02d}-{name}.png"))
 
-    def geometry(self):
-        """The window's size as the X server has it."""
+    def geometry(self, fields=("WIDTH", "HEIGHT")):
+        """The window's size (or other fields) as the X server has it."""
         out = run(["xdotool", "getwindowgeometry", "--shell", self.window], self.env).stdout
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
-        return int(values["WIDTH"]), int(values["HEIGHT"])
+        return tuple(int(values[f]) for f in fields)
+
+    def to_corner(self):
+        """Puts the window at the screen's top left corner, where a window manager would place
+        it: without one, the newer media layer centres its window, and its full screen stays
+        where the window was."""
+        run(["xdotool", "windowmove", self.window, "0", "0"], self.env)
+        wait_for(lambda: self.geometry(("X", "Y")) == (0, 0), "the window in the corner")
 
     def click(self, x, y):
         run(["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1"], self.env)
@@ -174,6 +181,7 @@ def case_motion(env, args, work, shots):
     mouse sends them) while keys drive the menu: each key is acted on at once."""
     folder = game_in(work, args.media, "motion")
     game = Game(env, [args.game], folder, shots, "motion-")
+    game.to_corner()
     wait_for(lambda: busy(game.shot("start"), (0, 0, 800, 600)) >= 50, "the first picture")
     items = (0, 0, 560, 600)  # the menu's items; the pointer moves to the right of them
     top = game.settle("menu")
@@ -228,23 +236,26 @@ def case_keys(env, args, work, shots):
     folder = game_in(work, args.media, "keys")
     opt = os.path.join(folder, "media", "opt.tll")
     game = Game(env, [args.game], folder, shots, "keys-")
+    game.to_corner()
     wait_for(lambda: busy(game.shot("start"), (0, 0, 800, 600)) >= 50, "the first picture")
     menu = game.settle("menu")
     # F11: full screen at once, centred on the 1024 x 768 screen, and written down; F11 again:
     # the window as it was. (The media layer may make a new window for each: it is looked up.)
     game.key("F11")
     wait_for(lambda: os.path.exists(opt) and open(opt).read().split()[2:3] == ["1"], "opt.tll with full screen")
+    game.find_window()
+    game.to_corner()  # as a window manager puts a full-screen window
     centred = (112, 84, 912, 684)
     wait_for(lambda: same(game.shot("full-screen").crop(centred), menu.crop((0, 0, 800, 600)), (0, 0, 800, 600)),
              "the menu centred on the full screen")
     full = game.settle("full-screen")
     if full.getpixel((5, 5)) != (0, 0, 0) or full.getpixel((1018, 762)) != (0, 0, 0):
         raise Fail("the full screen's border is not black")
-    game.find_window()
     game.key("F11")
     wait_for(lambda: open(opt).read().split()[2:3] == ["0"], "opt.tll without full screen")
-    wait_for(lambda: same(game.shot("windowed"), menu, (0, 0, 800, 600)), "the window again")
     game.find_window()
+    game.to_corner()
+    wait_for(lambda: same(game.shot("windowed"), menu, (0, 0, 800, 600)), "the window again")
     # A level: Return (New game), any key past the title, then click the cells around the start
     # until one is entered.
     game.settle("menu-again")
@@ -289,6 +300,7 @@ def case_scale(env, args, work, shots):
     clicks in the window's pixels reach the game's."""
     folder = game_in(work, args.media_sets + "/console", "scale")
     game = Game(env, [args.game, "--scale", "2"], folder, shots, "scale-")
+    game.to_corner()
     if game.geometry() != (640, 480):
         raise Fail(f"the window is {game.geometry()}, not 640 x 480")
     wait_for(lambda: busy(game.shot("start"), (0, 0, 640, 480)) >= 50, "the first picture")
