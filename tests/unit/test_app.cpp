@@ -122,6 +122,7 @@ TEST(App, F11SwitchesFullScreenAtOnceAndStoresIt) {
   ASSERT_EQ(game.start(folder.path()), 0);
   game.step(2);
   for (int full : {1, 0}) {
+    game.step(2); // the last press's release is read
     game.key_press(SDLK_F11);
     game.step(1);
     EXPECT_EQ(fullscreen, full);
