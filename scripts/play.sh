@@ -17,14 +17,18 @@ shared="$top/media"
 [ "$layout" = desktop ] || shared="$top/media-sets/$layout"
 
 # What a player needs, installed once; nothing is configured again once the build exists (the
-# build itself notices changed build files), and only the game is built.
-bash scripts/setup.sh play
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-[ -x build/kelvaro ] || echo "Building the game (the first time takes a few minutes)..."
-if ! log=$(cmake --build build --target kelvaro -j"$(nproc 2>/dev/null || echo 2)" 2>&1); then
-  echo "$log" >&2
-  echo "The build failed" >&2
-  exit 1
+# build itself notices changed build files), and only the game is built. When the program is
+# newer than every source file, none of that runs: a second start goes straight to the game.
+if [ ! -x build/kelvaro ] || [ -n "$(find src cmake CMakeLists.txt -newer build/kelvaro -print -quit)" ]; then
+  bash scripts/setup.sh play
+  [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  [ -x build/kelvaro ] || echo "Building the game (the first time takes a few minutes)..."
+  if ! log=$(cmake --build build --target kelvaro -j"$(nproc 2>/dev/null || echo 2)" 2>&1); then
+    echo "$log" >&2
+    echo "The build failed" >&2
+    exit 1
+  fi
+  touch build/kelvaro # up to date now, even when nothing needed building
 fi
 
 game="build/play/$layout"
@@ -33,7 +37,7 @@ for link in "$game/media"/*; do # links left behind by files that are gone
   [ -L "$link" ] && [ ! -e "$link" ] && rm -f "$link"
 done
 for file in "$shared"/*; do
-  name=$(basename "$file")
+  name=${file##*/}
   case "$name" in opt.tll|cont.tll|*.tmp) continue ;; esac
   [ -e "$game/media/$name" ] || ln -s "$file" "$game/media/$name"
 done
