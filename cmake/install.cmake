@@ -5,6 +5,9 @@ include(GNUInstallDirs)
 set(KELVARO_SHARE ${CMAKE_INSTALL_FULL_DATADIR}/kelvaro)
 set(KELVARO_LIBEXEC ${CMAKE_INSTALL_FULL_LIBEXECDIR}/kelvaro)
 
+# The installed program is always stripped, as `cmake --install --strip` would make it: players
+# have no use for the debugging symbols of a development build.
+install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 install(TARGETS kelvaro RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kelvaro)
 install(DIRECTORY media/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvaro/media-sets/desktop
         PATTERN "opt.tll" EXCLUDE PATTERN "cont.tll" EXCLUDE PATTERN "*.tmp" EXCLUDE)

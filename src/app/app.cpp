@@ -23,6 +23,7 @@
 #include "gfx/display.h"
 #include "gfx/fade.h"
 #include "gfx/sprite.h"
+#include "gfx/window.h"
 #include "screens/screens.h"
 #include "text/font.h"
 
@@ -42,6 +43,38 @@ bool media_folder_from(const std::string& argv0, std::string& folder) {
   return folder.size() < sizeof data_dir;
 }
 
+int read_command_line(int argc, const char* const* argv, std::string& message) {
+  message.clear();
+  window_scale_request = 0;
+  const char* usage = "Usage: kelvaro [--scale N]   (N from 1 to 8: the window's whole-number "
+                      "enlargement; without it the largest that fits the screen)\n";
+  for (int i = 1; i < argc; i++) {
+    const std::string arg = argv[i] ? argv[i] : "";
+    std::string value;
+    if (arg == "--help" || arg == "-h") {
+      message = usage;
+      return -1;
+    } else if (arg == "--scale" && i + 1 < argc) {
+      value = argv[++i] ? argv[i] : "";
+    } else if (arg.compare(0, 8, "--scale=") == 0) {
+      value = arg.substr(8);
+    } else {
+      message = "kelvaro: unknown argument '" + arg + "'\n" + usage;
+      return 2;
+    }
+    // One or two digits and nothing else: no sign, no spaces, nothing after the number.
+    const bool digits = !value.empty() && value.size() <= 2 &&
+                        value.find_first_not_of("0123456789") == std::string::npos;
+    const int n = digits ? std::atoi(value.c_str()) : 0;
+    if (n < 1 || n > max_window_scale) {
+      message = "kelvaro: --scale takes a whole number from 1 to 8, not '" + value + "'\n";
+      return 2;
+    }
+    window_scale_request = n;
+  }
+  return 0;
+}
+
 void exit_to_launcher() {
   const char* launcher = KELVARO_LAUNCHER;
   if (launcher[0] == '\0') return; // desktop builds have no launcher to return to
@@ -56,8 +89,7 @@ void exit_to_launcher() {
 }
 
 void apply_option_effects(int keep_sound) {
-  if (keep_sound == 0) {
-    sound_on = 1;
+  if (keep_sound == 0) { // save_options has switched the sound on
     set_volumes(volume_of(music_vol), volume_of(sfx_vol));
     apply_volumes();
   }
@@ -133,6 +165,8 @@ int app_startup(const char* argv0) {
   if (KELVARO_LAUNCHER[0] == '\0') choose_desktop_video_driver();
   display_open("Kelvaro", cfg_width, cfg_height, fullscreen);
   audio_open(); // the device opens with the display, once
+  install_quit_signals(); // after the media layer's own handlers, which queue the request
+  keep_unread_events_out();
   options_effects = apply_option_effects;
   // The desktop profile is played with the mouse, so its pointer stays visible there.
   SDL_ShowCursor(device_profile == 4 ? SDL_ENABLE : SDL_DISABLE);
@@ -180,9 +214,19 @@ bool counts_as_focus(unsigned app) {
   return (app & SDL_APPACTIVE) && ((app & SDL_APPINPUTFOCUS) || !focus_reported);
 }
 
+void switch_fullscreen() {
+  fullscreen = fullscreen == 1 ? 0 : 1;
+  fullscreen_changed = 1;
+  save_options(1); // stored and applied as the options screen's switch is, sound left as it is
+}
+
 void main_loop_pass() {
   input.poll();
   if (input.quit_request == 1) running = 0;
+  if (input.fullscreen_request == 1) { // F11, on every screen
+    input.fullscreen_request = 0;
+    switch_fullscreen();
+  }
   if (counts_as_focus(SDL_GetAppState())) on_focus();
   if (!suspended) dispatch_screen();
   clock_wait();
@@ -209,6 +253,7 @@ void app_shutdown() {
   state.clear();
   phase.clear();
   std::memset(static_cast<void*>(&input), 0, sizeof input);
+  forget_quit_signal();
   set_volumes(0, 0);
   options_effects = nullptr;
   running = 0;

@@ -107,6 +107,9 @@ int volume_of(int level) {
 }
 
 void save_options(int keep_sound) {
+  // Mend: the sound is switched on before the file is written, so that the file says what the
+  // game now plays (written first, a player who had the sound off heard it now and not next time).
+  if (keep_sound == 0) sound_on = 1;
   file_path = save_path + "opt.tll";
   if (!write_file_atomically(file_path, options_text())) {
     static bool reported = false; // a read-only folder is reported once, then play goes on

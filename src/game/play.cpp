@@ -71,6 +71,25 @@ int pad_step(int x, int y) {
   return DIR_NONE;
 }
 
+// The step to the cell under the click when it is next to the marker's (x, y): the desktop and
+// touch layouts, played with a pointer, step where the player clicks. A click on one of the
+// in-game controls is the control's.
+int cell_click_step(int x, int y) {
+  if (device_profile != 1 && device_profile != 4) return DIR_NONE;
+  const int px = input.click_x - game.origin_x, py = input.click_y - game.origin_y;
+  const int size = game.cell_size();
+  if (px < 0 || py < 0 || size < 1 || hud_claims(input.click_x, input.click_y)) return DIR_NONE;
+  const int cx = px / size, cy = py / size;
+  if (cx >= BOARD_SIZE || cy >= BOARD_SIZE) return DIR_NONE;
+  static const int dirs[] = {DIR_DOWN, DIR_UP, DIR_RIGHT, DIR_LEFT};
+  for (int dir : dirs) {
+    int tx, ty;
+    step_target(x, y, dir, tx, ty);
+    if (tx == cx && ty == cy) return step_allowed(x, y, dir) ? dir : DIR_NONE;
+  }
+  return DIR_NONE;
+}
+
 void choose_step() {
   int x, y;
   cell_of_marker(game, x, y);
@@ -79,6 +98,8 @@ void choose_step() {
     int pad = pad_step(x, y);
     if (pad != DIR_NONE) dir = pad; // the pad's step wins over the keys'
   }
+  const int clicked = cell_click_step(x, y);
+  if (clicked != DIR_NONE) dir = clicked; // so does a click next to the marker
   if (dir == DIR_NONE) return;
   // Mend: only the step actually taken is recorded. The checks above ran with record 0, so a
   // key step that loses to the pad leaves no undo entry that a later undo would spend on nothing.

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "core/input.h"
 #include "core/process.h"
 #include "gfx/fast_blit.h"
+#include "gfx/window.h"
 
 SDL_Surface* screen;
 SDL_Surface* screen2[3];
@@ -31,11 +33,9 @@ bool same_format(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
          a->Bmask == b->Bmask;
 }
 
-SDL_Surface* default_set_mode(int w, int h, int bpp, unsigned flags) { return SDL_SetVideoMode(w, h, bpp, flags); }
-set_mode_function set_mode = default_set_mode;
 } // namespace
 
-void display_set_mode_function(set_mode_function f) { set_mode = f ? f : default_set_mode; }
+void display_set_mode_function(set_mode_function f) { window_set_mode_function(f); }
 
 void display_open(const char* title, int w, int h, int full) {
   width = w;
@@ -51,17 +51,18 @@ void display_open(const char* title, int w, int h, int full) {
     joystick = SDL_JoystickOpen(0);
     SDL_JoystickEventState(SDL_ENABLE);
     if (!joystick) std::fprintf(stderr, "Couldn't open joystick 0: %s\n", SDL_GetError());
+    set_held_pad(joystick);
   }
   // No timer subsystem: the game uses no media-layer timer (its clock is ticks and a sleep), and
   // the subsystem's thread woke about a thousand times a second for nothing.
   const SDL_VideoInfo* info = SDL_GetVideoInfo();
   if (info && info->vfmt && info->vfmt->BitsPerPixel <= 8) std::fprintf(stderr, "forced 16 bpp mode\n");
-  screen = set_mode(w, h, 16, mode_flags(full));
+  screen = window_open(w, h, mode_flags(full), full);
   if (!screen && full == 1) {
     // A full screen the display refuses is played in a window rather than not at all: the
     // option is saved, and would otherwise stop every later start too.
     const std::string why = SDL_GetError();
-    screen = set_mode(w, h, 16, mode_flags(0));
+    screen = window_open(w, h, mode_flags(0), 0);
     if (screen) {
       std::fprintf(stderr, "Couldn't set a full-screen %dx%d mode (%s): playing in a window\n", w, h, why.c_str());
       fullscreen_choice = 0;
@@ -69,18 +70,18 @@ void display_open(const char* title, int w, int h, int full) {
   }
   picture_changes++;
   if (!screen) fatal_exit(1, "Couldn't set %dx%dx%d video mode: %s", w, h, 16, SDL_GetError());
-  for (SDL_Surface*& buffer : screen2) buffer = SDL_DisplayFormat(screen);
+  for (SDL_Surface*& buffer : screen2) buffer = game_format(screen);
   SDL_WM_SetCaption(title, nullptr);
 }
 
 void display_reopen(const char* title, int full) {
   // The new mode is set directly, without closing the video subsystem: a display server that
   // serves the game alone would reset once its last client let go, and the re-open would fail.
-  SDL_Surface* opened = set_mode(width, height, 16, mode_flags(full));
+  SDL_Surface* opened = window_open(width, height, mode_flags(full), full);
   if (!opened) {
     // Back to the mode that worked, if the display still has it.
     const std::string why = SDL_GetError();
-    opened = set_mode(width, height, 16, mode_flags(fullscreen_choice));
+    opened = window_open(width, height, mode_flags(fullscreen_choice), fullscreen_choice);
     if (!opened) fatal_exit(1, "Couldn't set %dx%dx%d video mode: %s", width, height, 16, why.c_str());
     std::fprintf(stderr, "Couldn't switch to %s (%s): staying %s\n", full == 1 ? "full screen" : "a window",
                  why.c_str(), fullscreen_choice == 1 ? "full screen" : "in a window");
@@ -93,7 +94,7 @@ void display_reopen(const char* title, int full) {
   for (SDL_Surface*& buffer : screen2) {
     if (buffer && same_format(buffer->format, screen->format)) continue;
     SDL_Surface* matched = buffer ? SDL_ConvertSurface(buffer, screen->format, SDL_SWSURFACE) : nullptr;
-    if (!matched) matched = SDL_DisplayFormat(screen);
+    if (!matched) matched = game_format(screen);
     if (buffer) SDL_FreeSurface(buffer);
     buffer = matched;
   }
@@ -102,6 +103,8 @@ void display_reopen(const char* title, int full) {
 
 void display_close() {
   free_screen2();
+  window_close();
+  set_held_pad(nullptr);
   if (joystick) SDL_JoystickClose(joystick);
   joystick = nullptr;
   SDL_Quit();
@@ -114,7 +117,7 @@ void set_drawing(int on) { draw_enabled = on; }
 
 void flip() {
   if (!draw_enabled || !screen) return;
-  if (SDL_Flip(screen) == -1) std::fprintf(stderr, "No flip");
+  if (window_present() == -1) std::fprintf(stderr, "No flip");
 }
 
 void screen_screen2(int n) {

@@ -15,6 +15,7 @@
 #include "gfx/float_int.h"
 #include "gfx/pack.h"
 #include "gfx/picture_decode.h"
+#include "gfx/window.h"
 
 namespace {
 // Media paths have room for 254 characters.
@@ -84,7 +85,7 @@ void key_on_first_pixel(SDL_Surface* picture) {
 // the exact fast conversion takes a fraction of that at start-up and at each level's start.
 SDL_Surface* to_display_format(SDL_Surface* picture) {
   if (SDL_Surface* fast = display_format_rgb24(picture)) return fast;
-  return SDL_DisplayFormat(picture);
+  return game_format(picture);
 }
 } // namespace
 
@@ -118,7 +119,7 @@ int sprite::Load(const char* folder, const char* name, unsigned char colour_key,
   if (colour_key == 1) key_on_first_pixel(picture);
   Free();
   blit_reported = false; // a new picture may be reported again
-  surface = alpha == 1 ? SDL_DisplayFormatAlpha(picture) : to_display_format(picture);
+  surface = alpha == 1 ? game_format_alpha(picture) : to_display_format(picture);
   picture_changes++;
   SDL_FreeSurface(picture);
   if (!surface) {

@@ -33,7 +33,11 @@ const char* const key_texts[5] = {
     KEYS_HEADING "Hard1 - restart  Hard2 - minimize game  Hard3 - save&quit  Hard4 - sound off",
     KEYS_HEADING "1 - restart  3 - save&quit  7 - minimize game  9 - sound off  0 - undo move",
     KEYS_HEADING "A - restart  START - save&quit  B - sound off  X - undo move",
-    KEYS_HEADING "` - minimize game  R - restart level  Q - save&quit  U - undo move",
+    // Deliberate: the desktop's list names every key a desktop player has, not only the four
+    // letters (the keys of the other profiles are theirs alone).
+    KEYS_HEADING "Arrows - move  Click a cell next to you - move  R - restart level  "
+                 "Q or Esc - save&quit  U or Ctrl+Z - undo move  ` - minimize game  "
+                 "F11 - full screen  Y / N - answer a question",
     KEYS_HEADING "Triangle - restart  Circle - save&quit  Square - sound off",
 };
 #undef KEYS_HEADING

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/input.h"
 #include "core/settings.h"
+#include "game/hud.h"
 #include "game/play.h"
 #include "gfx/display.h"
 #include "gfx/fade.h"
@@ -115,6 +116,12 @@ void menu_items() {
     selection += 10;
     input.hold_off();
   }
+  // Escape goes to "Exit", as a desktop player expects; the confirm button then leaves.
+  if (input.pressed(KEY_ESCAPE) == 1 && selection != item_count - 1) {
+    click();
+    selection = item_count - 1;
+    input.hold_off();
+  }
 
   const int s = scale;
   const int h = screen_height();
@@ -166,6 +173,7 @@ void new_game_question() {
     selection += 10;
     input.hold_off();
   }
+  answer_by_key(); // Y, N and Escape (no) on a keyboard
 
   const int s = scale;
   font12.style = 0;

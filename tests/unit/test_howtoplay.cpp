@@ -142,7 +142,7 @@ TEST(HowToPlay, RulesPagesAreJustifiedBetweenTheirBounds) {
 
 TEST(HowToPlay, KeyListOfEachDeviceProfile) {
   // Lines of page 3: "Keys: ", the dashes, a blank line, then one key per line.
-  const std::map<int, int> keys_per_profile = {{0, 0}, {1, 4}, {2, 5}, {3, 4}, {4, 4}, {5, 3}};
+  const std::map<int, int> keys_per_profile = {{0, 0}, {1, 4}, {2, 5}, {3, 4}, {4, 8}, {5, 3}};
   for (const auto& [profile, keys] : keys_per_profile) {
     SCOPED_TRACE(profile);
     layout l = console;

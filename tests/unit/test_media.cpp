@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -73,8 +74,13 @@ TEST_P(media, config_names_the_layout) {
   std::snprintf(want, sizeof want, "%d %d %d %d", m.profile, m.s, m.w, m.h);
   EXPECT_EQ(want, read_file(dir_of(m) + "config.tll"));
   // The player's own files are written by the game; a shipped copy would override the defaults.
-  EXPECT_FALSE(std::ifstream(dir_of(m) + "opt.tll").good());
-  EXPECT_FALSE(std::ifstream(dir_of(m) + "cont.tll").good());
+  // Asked of what the repository holds, not of the folder, where a player's run may have left
+  // its own (when git is not there to ask, there is nothing to check).
+  for (const char* name : {"opt.tll", "cont.tll"}) {
+    const std::string ask = "git -C '" + std::string(KELVARO_SOURCE_DIR) + "' ls-files --error-unmatch '" +
+                            m.folder + name + "' >/dev/null 2>&1";
+    EXPECT_NE(std::system(ask.c_str()), 0) << m.folder << name << " is in the repository";
+  }
 }
 
 TEST_P(media, pictures_fit_the_layout) {

@@ -181,11 +181,12 @@ TEST(PlaySteps, PadStepWinsOverTheKeyAndOnlyTheTakenStepIsUndone) {
   ASSERT_TRUE(g.driver.run_until([] { return game.move_dir == DIR_NONE; }, 10));
   EXPECT_EQ(g.marker_cell_x(), 2);
   EXPECT_EQ(game.board[1][0], 8);
-  // Two undos take back both steps: the start cell and the 9 come back.
+  // Two undos (Ctrl+Z: on this device X is its Hard4, the sound) take back both steps: the start
+  // cell and the 9 come back.
   for (int i = 0; i < 2; i++) {
-    g.driver.button_down(15);
+    g.driver.key_down(SDLK_z, -1, KMOD_LCTRL);
     g.driver.step();
-    g.driver.button_up(15);
+    g.driver.key_up(SDLK_z);
     g.driver.step();
   }
   EXPECT_EQ(game.undo_count, 0);

@@ -177,13 +177,13 @@ TEST_F(FilesTest, DefaultOptionsAreNineBytesAndRoundTrip) {
 }
 
 TEST_F(FilesTest, SaveOptionsWithSoundOff) {
-  struct Case { int keep_sound, sound_after, music_level_after; };
-  for (Case c : {Case{0, 1, 48}, Case{1, 0, 0}}) {
+  // Leaving the options switches the sound on: the file says so, so the next start plays too.
+  struct Case { int keep_sound, sound_after, music_level_after; const char* file; };
+  for (Case c : {Case{0, 1, 48, "3 8 0 0 1"}, Case{1, 0, 0, "3 8 0 0 0"}}) {
     music_vol = 3, sfx_vol = 8, fullscreen = 0, fades_off = 0, sound_on = 0;
     set_volumes(0, 0);
     save_options(c.keep_sound);
-    // the file keeps the sound setting from before the call either way
-    EXPECT_EQ(folder.read("opt.tll"), "3 8 0 0 0") << c.keep_sound;
+    EXPECT_EQ(folder.read("opt.tll"), c.file) << c.keep_sound;
     EXPECT_EQ(sound_on, c.sound_after) << c.keep_sound;
     EXPECT_EQ(music_level, c.music_level_after) << c.keep_sound;
   }

@@ -6,6 +6,8 @@ that H shows a hint (the arrow blinking on a cell) and that following the hints 
 that a move changes the picture, that the options' Exit writes opt.tll, and that the menu's Exit
 ends the process with status 0. With --installed PREFIX it runs the installed `kelvaro` command
 instead and checks that the saves land in the player's own folder, not in the shared media.
+Further cases (--case): "motion", keys acted on at once while the pointer moves all the time;
+"keys", Escape, F11 and a click on a cell; "scale", the window at --scale 2.
 Waits are polls with deadlines on what the screen or the files show, never fixed sleeps. The X
 server runs with -noreset (a server without it resets when its last client leaves, and a probe
 that connects and leaves just before the game can take the game's connection with it) and is
@@ -73,7 +75,7 @@ def screenshot(env, path):
 
 
 class Game:
-    def __init__(self, env, cmd, cwd, shots, log_path, closed_stderr=False):
+    def __init__(self, env, cmd, cwd, shots, log_path, prefix="", closed_stderr=False):
         self.env, self.shots = env, shots
         # Its output goes to a file: a pipe nobody reads could fill and stop the game.
         with open(log_path, "ab") as log:
@@ -101,10 +103,44 @@ class Game:
             raise Fail(f"no window titled Kelvaro (game {'still running' if running else 'ended'}; "
                        f"windows: {names})")
         self.count = 0
+        self.prefix = prefix
+
+    def find_window(self):
+        """The game's window again, after a switch to or from full screen (the media layer may
+        have made a new one)."""
+        def found():
+            r = run(["xdotool", "search", "--onlyvisible", "--name", "^Kelvaro$"], self.env, check=False)
+            self.window = r.stdout.split()[0] if r.returncode == 0 and r.stdout.split() else None
+            return self.window is not None
+        wait_for(found, "the game's window")
 
     def shot(self, name):
         self.count += 1
-        return screenshot(self.env, os.path.join(self.shots, f"{self.count:02d}-{name}.png"))
+        return screenshot(self.env, os.path.join(self.shots, f"{self.prefix}{self.count:02d}-{name}.png"))
+
+    def geometry(self, fields=("WIDTH", "HEIGHT")):
+        """The window's size (or other fields) as the X server has it."""
+        out = run(["xdotool", "getwindowgeometry", "--shell", self.window], self.env).stdout
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return tuple(int(values[f]) for f in fields)
+
+    def to_corner(self):
+        """Puts the window at the screen's top left corner, where a window manager would place
+        it: without one, the newer media layer centres its window, and its full screen stays
+        where the window was."""
+        run(["xdotool", "windowmove", self.window, "0", "0"], self.env)
+        wait_for(lambda: self.geometry(("X", "Y")) == (0, 0), "the window in the corner")
+
+    def click(self, x, y):
+        run(["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1"], self.env)
+        time.sleep(0.15)  # the press and the release each take their frame
+
+    def ended(self):
+        try:
+            return self.proc.wait(timeout=DEADLINE)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            raise Fail("the game did not end")
 
     def key(self, name):
         run(["xdotool", "key", "--window", self.window, name], self.env)
@@ -205,6 +241,166 @@ def wait_for(pred, what):
     raise Fail(f"timed out waiting for {what}")
 
 
+def same(a, b, box):
+    return ImageChops.difference(a.crop(box), b.crop(box)).getbbox() is None
+
+
+def game_in(work, media, name):
+    """A game folder of its own with a copy of a media set and none of a player's files."""
+    folder = os.path.join(work, name)
+    shutil.copytree(media, os.path.join(folder, "media"))
+    for saved in ("opt.tll", "cont.tll"):
+        if os.path.exists(os.path.join(folder, "media", saved)):
+            os.remove(os.path.join(folder, "media", saved))
+    return folder
+
+
+def case_motion(env, args, work, shots):
+    """The pointer moves over the window all the time (hundreds of events a second, as a real
+    mouse sends them) while keys drive the menu: each key is acted on at once."""
+    folder = game_in(work, args.media, "motion")
+    game = Game(env, [args.game], folder, shots, os.path.join(work, "game.log"), "motion-")
+    game.to_corner()
+    wait_for(lambda: busy(game.shot("start"), (0, 0, 800, 600)) >= 50, "the first picture")
+    items = (0, 0, 560, 600)  # the menu's items; the pointer moves to the right of them
+    top = game.settle("menu")
+    for _ in range(5):
+        game.key("Down")
+    bottom = game.settle("exit-highlighted")
+    if same(top, bottom, items):
+        raise Fail("Down did not move the highlight")
+    for _ in range(5):
+        game.key("Up")
+    if not same(game.settle("back-up"), top, items):
+        raise Fail("Up did not bring the highlight back")
+    moves = []
+    for i in range(3000):  # about 2 moves a millisecond's sleep apart: several seconds of motion
+        moves += ["mousemove", "--window", game.window, str(600 + i % 180), str(300 + (i * 7) % 280),
+                  "sleep", "0.002"]
+    mouse = subprocess.Popen(["xdotool"] + moves, env=env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    try:
+        for _ in range(5):
+            game.key("Down")
+        end = time.monotonic() + 2.0  # it took seconds, or never happened, while motion queued
+        while not same(game.shot("moving"), bottom, items):
+            if time.monotonic() > end:
+                raise Fail("keys sent during pointer motion were not acted on within 2 s")
+            time.sleep(0.1)
+        if mouse.poll() is not None:
+            raise Fail("the pointer stopped moving before the keys were checked")
+        game.key("Return")  # Exit, still during the motion
+        try:
+            code = game.proc.wait(timeout=2.0)
+        except subprocess.TimeoutExpired:
+            game.proc.kill()
+            raise Fail("Return during pointer motion did not end the game within 2 s")
+        if code != 0:
+            raise Fail(f"the game ended with status {code}")
+    finally:
+        mouse.kill()
+        mouse.wait()
+
+
+def start_cell(media, level=1):
+    """The start cell (code 14) of a level in level.txt, as (column, row)."""
+    with open(os.path.join(media, "level.txt"), "rb") as f:
+        cells = f.read()[(level - 1) * 100:level * 100]
+    where = cells.index(bytes([14]))
+    return where % 10, where // 10
+
+
+def case_keys(env, args, work, shots):
+    """Escape, F11, Y and a click on a cell next to the marker, on the desktop layout."""
+    folder = game_in(work, args.media, "keys")
+    opt = os.path.join(folder, "media", "opt.tll")
+    game = Game(env, [args.game], folder, shots, os.path.join(work, "game.log"), "keys-")
+    game.to_corner()
+    wait_for(lambda: busy(game.shot("start"), (0, 0, 800, 600)) >= 50, "the first picture")
+    menu = game.settle("menu")
+    # F11: full screen at once, centred on the 1024 x 768 screen, and written down; F11 again:
+    # the window as it was. (The media layer may make a new window for each: it is looked up.)
+    game.key("F11")
+    wait_for(lambda: os.path.exists(opt) and open(opt).read().split()[2:3] == ["1"], "opt.tll with full screen")
+    game.find_window()
+    game.to_corner()  # as a window manager puts a full-screen window
+    centred = (112, 84, 912, 684)
+    wait_for(lambda: same(game.shot("full-screen").crop(centred), menu.crop((0, 0, 800, 600)), (0, 0, 800, 600)),
+             "the menu centred on the full screen")
+    full = game.settle("full-screen")
+    if full.getpixel((5, 5)) != (0, 0, 0) or full.getpixel((1018, 762)) != (0, 0, 0):
+        raise Fail("the full screen's border is not black")
+    game.key("F11")
+    wait_for(lambda: open(opt).read().split()[2:3] == ["0"], "opt.tll without full screen")
+    game.find_window()
+    game.to_corner()
+    wait_for(lambda: same(game.shot("windowed"), menu, (0, 0, 800, 600)), "the window again")
+    # A level: Return (New game), any key past the title, then click the cells around the start
+    # until one is entered.
+    game.settle("menu-again")
+    game.key("Return")
+    wait_for(lambda: not same(game.shot("title"), menu, (0, 0, 800, 600)), "the title")
+    game.key("space")
+    board = game.settle("board")
+    x, y = start_cell(os.path.join(folder, "media"))
+    cell = 48  # the desktop layout: scale 2, the board at (60, 60)
+    stepped = False
+    for dx, dy in ((1, 0), (0, 1), (-1, 0), (0, -1)):
+        if not (0 <= x + dx < 10 and 0 <= y + dy < 10):
+            continue
+        game.click(60 + (x + dx) * cell + cell // 2, 60 + (y + dy) * cell + cell // 2)
+        after = game.settle("clicked")
+        if not same(after, board, (60, 60, 540, 540)):
+            stepped = True
+            break
+    if not stepped:
+        raise Fail("no click on a cell next to the marker moved it")
+    board = after
+    # Escape: the save-and-quit question; Escape again: "no", the board as it was.
+    game.key("Escape")
+    question = game.settle("question")
+    if same(question, board, (0, 0, 800, 600)):
+        raise Fail("Escape did not ask")
+    game.key("Escape")
+    if not same(game.settle("answered-no"), board, (60, 60, 540, 540)):
+        raise Fail("Escape in the question did not go back to the board")
+    game.key("Escape")
+    game.settle("question-again")
+    game.key("y")  # yes: saved, the menu
+    game.settle("menu-after-quit")
+    game.key("Escape")  # the menu: Escape goes to Exit, Return leaves
+    game.key("Return")
+    if game.ended() != 0:
+        raise Fail("the game did not end with status 0")
+
+
+def case_scale(env, args, work, shots):
+    """The console layout at --scale 2: a 640 x 480 window, every game pixel a 2 x 2 block, and
+    clicks in the window's pixels reach the game's."""
+    folder = game_in(work, args.media_sets + "/console", "scale")
+    game = Game(env, [args.game, "--scale", "2"], folder, shots, os.path.join(work, "game.log"), "scale-")
+    game.to_corner()
+    if game.geometry() != (640, 480):
+        raise Fail(f"the window is {game.geometry()}, not 640 x 480")
+    wait_for(lambda: busy(game.shot("start"), (0, 0, 640, 480)) >= 50, "the first picture")
+    menu = game.settle("menu")
+    blocks = [(x, y) for y in range(0, 480, 2) for x in range(0, 640, 2)]
+    uneven = [(x, y) for x, y in blocks
+              if len({menu.getpixel((x + i, y + j)) for i in (0, 1) for j in (0, 1)}) != 1]
+    if uneven:
+        raise Fail(f"{len(uneven)} 2 x 2 blocks are not one colour, the first at {uneven[0]}")
+    # "Options", the fourth item, at (40, 110) and below in the game's pixels.
+    game.click(2 * 50, 2 * 118)
+    options = game.settle("options")
+    if same(options, menu, (0, 0, 640, 480)):
+        raise Fail("a click on Options in the enlarged window did nothing")
+    game.proc.kill()
+    game.proc.wait()
+
+
+CASES = {"motion": case_motion, "keys": case_keys, "scale": case_scale}
+
+
 def print_log(title, path):
     try:
         with open(path, "rb") as f:
@@ -221,6 +417,8 @@ def main():
     ap.add_argument("--media", help="a media folder to copy")
     ap.add_argument("--installed", help="an install prefix holding bin/kelvaro")
     ap.add_argument("--shots", default=None, help="keep screenshots here")
+    ap.add_argument("--case", default="play", choices=["play"] + sorted(CASES))
+    ap.add_argument("--media-sets", help="the media-sets folder (for --case scale)")
     args = ap.parse_args()
     for tool in ("Xvfb", "xdotool", "import", "xdpyinfo"):
         if shutil.which(tool) is None:
@@ -242,6 +440,10 @@ def main():
         print_log("the X server's output", server_log)
         return 1
     try:
+        if args.case != "play":
+            CASES[args.case](env, args, work, shots)
+            print(f"window test ({args.case}) passed")
+            return 0
         if args.installed:
             env["HOME"] = os.path.join(work, "home")
             env.pop("XDG_DATA_HOME", None)

@@ -22,7 +22,9 @@ PAGE1 = ('Your aim is to clear all the cells. You begin each level on the cell "
 KEYS = {
     1: 'Keys:  ----------------     Hard1 - restart  Hard2 - minimize game  Hard3 - save&quit  Hard4 - sound off',
     3: 'Keys:  ----------------     A - restart  START - save&quit  B - sound off  X - undo move',
-    4: 'Keys:  ----------------     ` - minimize game  R - restart level  Q - save&quit  U - undo move',
+    4: ('Keys:  ----------------     Arrows - move  Click a cell next to you - move  R - restart level  '
+        'Q or Esc - save&quit  U or Ctrl+Z - undo move  ` - minimize game  F11 - full screen  '
+        'Y / N - answer a question'),
     5: 'Keys:  ----------------     Triangle - restart  Circle - save&quit  Square - sound off',
 }
 # A sample board: count cells, arrows, teleports, start and goal (cell codes, row by row).

@@ -276,22 +276,24 @@ def play_frame(lay, fonts):
         # (620, 140): the game prints "Sound On"/"Sound Off" here; only a faint underline marks it.
         d = ImageDraw.Draw(img, 'RGBA')
         d.line((620, 174, 620 + snd, 174), fill=(140, 130, 220, 90), width=2)
-        rows = []
         kh = 28
-        rows.append((keycap('`', kh, s), 'minimize'))
-        rows.append((keycap('R', kh, s), 'restart'))
-        rows.append((keycap('Q', kh, s), 'save & quit'))
-        rows.append((keycap('U', kh, s), 'undo'))
-        arrows = Image.new('RGBA', (kh * 2 + 4, kh * 2 + 4), (0, 0, 0, 0))
-        small = kh - 4
-        for k, (ax, ay, dirn) in enumerate(((small // 2 + 2, 0, 1), (0, small + 4, 2), (small + 4, small + 4, 3))):
+        arrows = Image.new('RGBA', (57, 37), (0, 0, 0, 0))
+        small = 17
+        # All four arrows: up above, then left, down and right.
+        for ax, ay, dirn in ((small + 3, 0, 1), (0, small + 3, 2), (small + 3, small + 3, 3),
+                             (2 * (small + 3), small + 3, 0)):
             cap = keycap(' ', small, s)
-            cap.alpha_composite(arrow_icon(small - 6, dirn, (30, 26, 50)), (3, 3))
+            cap.alpha_composite(arrow_icon(small - 5, dirn, (30, 26, 50)), (2, 2))
             arrows.alpha_composite(cap, (ax, ay))
-        rows.append((arrows, 'move'))
+        rows = [(keycap('R', kh, s), 'restart'),
+                (keycap('Esc', kh, s), 'save & quit'),
+                (keycap('U', kh, s), 'undo'),
+                (keycap('F11', kh, s), 'full screen'),
+                (keycap('`', kh, s), 'minimize'),
+                (arrows, 'move')]
         pw, ph = 178, 330
         p, y = help_panel((pw, ph), s, 'KEYS', rows)
-        _panel_rows(p, y + 4, rows, s, 54, 58, paint.font(paint.COND_BOLD, 15), x0=4)
+        _panel_rows(p, y + 4, rows, s, 44, 58, paint.font(paint.COND_BOLD, 15), x0=4)
         paint.over(img, p, (606, 210))
         ImageDraw.Draw(img).text((694, 566), '80 levels in eight worlds', font=paint.font(paint.SANS, 12),
                                  fill=(150, 140, 200), anchor='mm')
@@ -357,7 +359,11 @@ def play_frame(lay, fonts):
         d.rectangle((0, 240, bw + 1, H), fill=(20, 16, 44))
         d.line((bw, 0, bw, H), fill=INK, width=2)
         d.line((0, 240, bw, 240), fill=INK, width=2)
-        floating_tiles(img, lay, [(k, k % 8, 14 + k * 26, 256, 18, 0) for k in range(9)], 3, dim=0.4)
+        # Under the board: the save-and-quit and undo buttons (where the game's tap areas are),
+        # then a row of tiles.
+        paint.over(img, button((snd, 16), 'Save & Quit', s, (150, 60, 80)), (1, 241))
+        paint.over(img, button((snd, 16), 'Undo', s), (72, 241))
+        floating_tiles(img, lay, [(k, k % 8, 156 + (k - 5) * 24, 256, 18, 0) for k in range(5, 9)], 3, dim=0.4)
         lg = logo(34)
         paint.over(img, lg, (bw + (W - bw - lg.size[0]) // 2, 10))
         kh = 22
