@@ -219,10 +219,10 @@ TEST_P(HintOnEveryLayout, ArrowThenLostMessageThenUndo) {
                            lost_message(HINT_UNDO, want.undos, true), 1));
   g.save(set, "hint-lost");
 
-  // The undos it names (X, the console's undo, works on every layout), then a hint again.
+  // The undos it names (Ctrl+Z works on every layout), then a hint again.
   for (int i = 0; i < want.undos; i++) {
-    g.driver.button_down(15);
-    g.driver.button_up(15, g.driver.frame() + 1);
+    g.driver.key_down(SDLK_z, -1, KMOD_LCTRL);
+    g.driver.key_up(SDLK_z, g.driver.frame() + 1);
     g.driver.step(3);
   }
   EXPECT_FALSE(bar_shown(g.driver)) << "the message is about the board before the undos";
