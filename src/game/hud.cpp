@@ -12,6 +12,7 @@
 #include "game/play.h"
 #include "gfx/display.h"
 #include "gfx/sprite.h"
+#include "screens/screen_common.h"
 #include "screens/screens.h"
 #include "text/font.h"
 
@@ -25,8 +26,6 @@ enum {
   KEY_BACKQUOTE = 96, KEY_Q = 113, KEY_R = 114, KEY_U = 117,
   KEY_0 = 48, KEY_1 = 49, KEY_3 = 51, KEY_7 = 55, KEY_9 = 57
 };
-
-void click() { sfx[0].Play(1, 0); }
 
 bool clicked(const font& f) { return f.Contains(input.click_x, input.click_y); }
 
@@ -242,6 +241,7 @@ void question_frame(int kind) {
   font12.y = static_cast<float>(146 * s);
   font12.style = selection == 0 ? 1 : 0;
   font12.Print("YES", ALIGN_LEFT, 0, 0);
+  if (selection == 0) underline_choice(font12);
   if (clicked(font12)) {
     click();
     selection = 10;
@@ -249,6 +249,7 @@ void question_frame(int kind) {
   font12.x += static_cast<float>(64 * s);
   font12.style = selection == 1 ? 1 : 0;
   font12.Print("NO", ALIGN_LEFT, 0, 0);
+  if (selection == 1) underline_choice(font12);
   if (clicked(font12)) {
     click();
     selection = 11;
