@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev
       libgtest-dev googletest clang libclang-rt-14-dev time
-      python3 python3-pil fonts-dejavu-core sox
+      python3 python3-pil python3-numpy python3-scipy fonts-dejavu-core sox
       xvfb xdotool x11-apps imagemagick)
 missing=()
 for p in "${pkgs[@]}"; do

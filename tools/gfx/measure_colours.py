@@ -4,7 +4,7 @@ players: CIEDE2000 colour differences between the tiles of every world's tile sh
 view and under full-severity protanopia, deuteranopia and tritanopia (the Machado, Oliveira and
 Fernandes 2009 matrices, applied in linear sRGB). Needs Debian's python3-numpy.
 
-    /usr/bin/python3 tools/gfx/measure_colours.py [--set console] [--check]
+    /usr/bin/python3 tools/gfx/measure_colours.py [--set NAME ...] [--check]
 
 A tile's colour is what the eye takes from it at a glance: the median (in CIELAB) of the pixels
 inside its rim, leaving out the dark outlines (L* below 20) and the white symbols (L* above 85
@@ -26,7 +26,7 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from layouts import by_name   # noqa: E402
+from layouts import LAYOUTS, by_name   # noqa: E402
 
 SHEETS = ['klocki.jpg'] + ['klocki%d.jpg' % g for g in range(2, 9)]
 COLUMNS = 7
@@ -201,16 +201,18 @@ def report(set_name, worlds):
 
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    ap.add_argument('--set', default='console', help='media set whose sheets to measure')
+    ap.add_argument('--set', action='append', help='media set whose sheets to measure (all when none)')
     ap.add_argument('--check', action='store_true')
     args = ap.parse_args(argv)
-    text, pair_min, kind_min = report(args.set, measure(args.set))
-    sys.stdout.write(text)
-    if args.check and (pair_min < PAIR_FLOOR or kind_min < KIND_FLOOR):
-        print('below the floor: pairs %.1f (need %g), kinds %.1f (need %g)'
-              % (pair_min, PAIR_FLOOR, kind_min, KIND_FLOOR))
-        return 1
-    return 0
+    low = False
+    for name in args.set or [lay.name for lay in LAYOUTS]:
+        text, pair_min, kind_min = report(name, measure(name))
+        sys.stdout.write(text + '\n')
+        if pair_min < PAIR_FLOOR or kind_min < KIND_FLOOR:
+            print('%s below the floor: pairs %.1f (need %g), kinds %.1f (need %g)'
+                  % (name, pair_min, PAIR_FLOOR, kind_min, KIND_FLOOR))
+            low = True
+    return 1 if args.check and low else 0
 
 
 if __name__ == '__main__':

@@ -184,7 +184,9 @@ def measure_pictures():
         for name, make in picture_makers(lay).items():
             with TextHook() as hook:
                 full = np.asarray(make().convert('RGB'), dtype=np.int32)
-                texts = list(hook.seen)
+                # Single digits are the count cells' figures on the loose tiles that decorate
+                # the pictures (white with a dark rim, like those on the board), not lines to read.
+                texts = [t for t in hook.seen if not (len(t) == 1 and t.isdigit())]
                 for t in texts:
                     hook.skip = t
                     without = np.asarray(make().convert('RGB'), dtype=np.int32)

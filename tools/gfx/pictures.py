@@ -15,6 +15,7 @@ NIGHT_TOP = (14, 16, 46)
 NIGHT_MID = (30, 22, 70)
 NIGHT_BOTTOM = (40, 26, 62)
 GOLD = [(0, (255, 248, 200)), (0.45, (255, 206, 80)), (1, (222, 118, 24))]
+LIGHT_GOLD = [(0, (255, 250, 214)), (1, (255, 214, 110))]   # small lettering keeps its contrast
 SILVER = [(0, (255, 255, 255)), (1, (188, 204, 232))]
 
 
@@ -84,7 +85,7 @@ def logo(height):
     it), cropped to its ink so that callers place what shows."""
     f = paint.font(paint.BOLD, height * 0.95)
     stroke = max(1, int(round(height * 0.07)))
-    word = paint.lettering('Kelvaro', f, GOLD, None, INK, stroke=stroke,
+    word = paint.lettering('Kelvaro', f, GOLD if height >= 20 else LIGHT_GOLD, None, INK, stroke=stroke,
                            shadow=(max(1, int(height * 0.04)), max(1, int(height * 0.06))),
                            shadow_blur=max(1, int(height * 0.04)) if height >= 20 else 0,
                            highlight=(255, 255, 255, 150) if height >= 20 else None)
@@ -116,7 +117,7 @@ def menu_backdrop(lay, loading=False):
         paint.paste_centered(img, lg, cx, cy)
         f = paint.font(paint.BOLD, 9 * s)
         text_at(img, (W / 2, cy + lg.size[1] * 0.5 + 18 * s), 'Loading...', f, (220, 226, 250), 'mm', max(1, s))
-        sub = paint.font(paint.SANS, 8 * s)
+        sub = paint.font(paint.BOLD, 8 * s)
         text_at(img, (W / 2, H - 10 * s), 'a puzzle of vanishing cells', sub, (220, 214, 246), 'mm', max(1, s))
         paint.vignette(img, 0.5)
         return img.convert('RGB')
@@ -224,7 +225,7 @@ def help_panel(size, s, title, rows, title_size=None):
     d = ImageDraw.Draw(p)
     tf = paint.font(paint.BOLD, title_size or 11 * s)
     y = 6 * s
-    d.text((w / 2, y), title, font=tf, fill=(255, 214, 100), anchor='mt', stroke_width=max(1, s), stroke_fill=INK)
+    d.text((w / 2, y), title, font=tf, fill=(255, 226, 140), anchor='mt', stroke_width=max(1, s), stroke_fill=INK)
     y += tf.size + 6 * s
     d.line((8 * s, y - 3 * s, w - 8 * s, y - 3 * s), fill=(120, 110, 190), width=max(1, s))
     return p, y
@@ -314,10 +315,10 @@ def play_frame(lay, fonts):
         paint.over(img, lgs, (x0 + (80 - lgs.size[0]) // 2, 6))
         ImageDraw.Draw(img).line((x0, 0, x0, 239), fill=INK, width=2)
         kh = 15
-        rows = [(keycap('A', kh, s, (230, 80, 80), (255, 255, 255), round_=True), 'restart'),
+        rows = [(keycap('A', kh, s, (200, 52, 52), (255, 255, 255), round_=True), 'restart'),
                 (keycap('START', 13, s, (226, 228, 240), (14, 10, 24), min_w=38), 'save &\nquit'),
                 (keycap('B', kh, s, (240, 200, 60), (40, 30, 20), round_=True), 'sound'),
-                (keycap('X', kh, s, (80, 130, 230), (255, 255, 255), round_=True), 'undo')]
+                (keycap('X', kh, s, (52, 96, 200), (255, 255, 255), round_=True), 'undo')]
         stick = Image.new('RGBA', (kh + 2, kh + 2), (0, 0, 0, 0))
         sd = ImageDraw.Draw(stick)
         sd.ellipse((0, 0, kh + 1, kh + 1), fill=INK)
@@ -402,11 +403,11 @@ def play_frame(lay, fonts):
         names = ['Triangle', 'Circle', 'Square', 'Pad']
         p, y = help_panel((200, 176), s, 'KEYS', rows)
         tf = paint.font(paint.BOLD, 11)
-        nf = paint.font(paint.SANS, 9)
+        nf = paint.font(paint.COND_BOLD, 9)
         for (badge, text), name in zip(rows, names):
             paint.over(p, badge, (12, y + 4))
             pd = ImageDraw.Draw(p)
-            pd.text((42, y + 5), name, font=nf, fill=(204, 200, 240), anchor='lt')
+            pd.text((42, y + 5), name, font=nf, fill=(226, 224, 250), anchor='lt')
             pd.text((42, y + 16), text, font=tf, fill=(240, 240, 252), anchor='lt')
             y += 33
         paint.over(img, p, (bw + 20, 62))
@@ -497,7 +498,7 @@ def question(lay, fonts):
     sh = Image.new('L', (W, H), 0)
     ImageDraw.Draw(sh).rounded_rectangle((bx + 3 * s, by + 5 * s, bx + bw + 3 * s, by + bh + 5 * s), 14 * s, fill=170)
     img.alpha_composite(paint.tint(sh.filter(ImageFilter.GaussianBlur(5 * s)), (0, 0, 0)))
-    box = paint.panel((bw, bh), (40, 34, 92), (255, 200, 90), 14 * s, border_w=2 * s, top_light=0.25)
+    box = paint.panel((bw, bh), (34, 28, 78), (255, 200, 90), 14 * s, border_w=2 * s, top_light=0.12)
     paint.over(img, box, (bx, by))
     # Answer plates under YES and NO.
     yx = lay.yes_x
