@@ -8,7 +8,7 @@ play=(build-essential cmake pkg-config
       libjpeg-dev libpng-dev)
 test=(libsdl2-2.0-0 dpkg-dev
       libgtest-dev googletest clang libclang-rt-14-dev time
-      python3 python3-pil fonts-dejavu-core sox
+      python3 python3-pil python3-numpy python3-scipy fonts-dejavu-core sox
       xvfb xdotool x11-apps imagemagick)
 pkgs=("${play[@]}")
 [ "${1:-all}" = play ] || pkgs+=("${test[@]}")

@@ -13,6 +13,7 @@
 #include "game/play.h"
 #include "gfx/display.h"
 #include "gfx/sprite.h"
+#include "screens/screen_common.h"
 #include "screens/screens.h"
 #include "text/font.h"
 
@@ -28,8 +29,6 @@ enum {
 };
 // The hint on every keyboard (H) and the keypad's middle key; W switches the lost-board warning.
 enum { KEY_H = 104, KEY_W = 119, KEY_5 = 53 };
-
-void click() { sfx[0].Play(1, 0); }
 
 bool clicked(const font& f) { return f.Contains(input.click_x, input.click_y); }
 
@@ -306,6 +305,7 @@ void question_frame(int kind) {
   font12.y = static_cast<float>(146 * s);
   font12.style = selection == 0 ? 1 : 0;
   font12.Print("YES", ALIGN_LEFT, 0, 0);
+  if (selection == 0) underline_choice(font12);
   if (clicked(font12)) {
     click();
     selection = 10;
@@ -313,6 +313,7 @@ void question_frame(int kind) {
   font12.x += static_cast<float>(64 * s);
   font12.style = selection == 1 ? 1 : 0;
   font12.Print("NO", ALIGN_LEFT, 0, 0);
+  if (selection == 1) underline_choice(font12);
   if (clicked(font12)) {
     click();
     selection = 11;

@@ -60,21 +60,30 @@ void closing_lines() {
   font7.Print("button key to continue", ALIGN_CENTER, 0, 0);
 }
 
-void rules_page(const char* text) {
+// Where a page's text stands: its first line, its left and right bounds and its line step.
+struct page_place {
+  int top, a, b, step;
+};
+
+page_place rules_place() {
   const int s = scale;
   const int h = screen_height();
-  int a = 30 * s, b = 180 * s;
-  if (h == 600) {
-    a = 80 * s;
-    b = 310 * s;
-  }
-  if (h == 272) {
-    a = 80 * s;
-    b = 400 * s;
-  }
-  font7.y = static_cast<float>(h == 600 ? 40 * s : 4 * s);
+  if (h == 600) return {40 * s, 80 * s, 310 * s, 12 * s};
+  // Departure: the wide screen starts the rules 40 pixels down, as its key page does, in a
+  // narrower column centred on the screen with the lines 16 apart, so that the text fills the
+  // page down to its closing lines instead of clinging to the top edge.
+  if (h == 272) return {40 * s, 112 * s, 368 * s, 16 * s};
+  // Departure: the portrait screen starts them 24 pixels down and uses its width (20 .. 220),
+  // so that no line starts at the top edge and the text still ends above the closing lines.
+  if (h == 320 * s) return {24 * s, 20 * s, 220 * s, 12 * s};
+  return {4 * s, 30 * s, 180 * s, 12 * s};
+}
+
+void rules_page(const char* text) {
+  const page_place p = rules_place();
+  font7.y = static_cast<float>(p.top);
   font7.style = 0;
-  print_paragraph(font7, text, 12 * s, ALIGN_JUSTIFY, a, b);
+  print_paragraph(font7, text, p.step, ALIGN_JUSTIFY, p.a, p.b);
   closing_lines();
 }
 
@@ -116,6 +125,10 @@ void help_page_3() {
   const bool wide = (h == 600 || h == 272);
   font7.y = static_cast<float>(wide ? 40 * s : 4 * s);
   font7.x = static_cast<float>(wide ? 80 * s : 30 * s);
+  if (h == 320 * s) { // departure: as the rules pages, clear of the top edge
+    font7.y = static_cast<float>(24 * s);
+    font7.x = static_cast<float>(20 * s);
+  }
   font7.style = 0;
   const char* keys = help_keys_text(device_profile);
   if (keys) {

@@ -130,6 +130,7 @@ void menu_items() {
   for (int k = 0; k < item_count; k++) {
     font12.style = (k == selection) ? 1 : 0;
     font12.Print(item_texts[k], ALIGN_LEFT, 0, 0);
+    if (k == selection) underline_choice(font12);
     if (font12.Contains(input.click_x, input.click_y)) {
       click();
       selection = k + 10;
@@ -187,6 +188,7 @@ void new_game_question() {
   font12.y = static_cast<float>(96 * s);
   font12.style = (selection == 0) ? 1 : 0;
   font12.Print("YES", ALIGN_LEFT, 0, 0);
+  if (selection == 0) underline_choice(font12);
   if (font12.Contains(input.click_x, input.click_y)) {
     click();
     selection = 10;
@@ -194,6 +196,7 @@ void new_game_question() {
   font12.x += static_cast<float>(64 * s);
   font12.style = (selection == 1) ? 1 : 0;
   font12.Print("NO", ALIGN_LEFT, 0, 0);
+  if (selection == 1) underline_choice(font12);
   if (font12.Contains(input.click_x, input.click_y)) {
     click();
     selection = 11;
