@@ -94,8 +94,10 @@ def hint_key(lay):
         return keyed(row, shade_of_panel(0.86))
     if lay.name == 'portrait':
         # A "?" button left of the direction pad, like the pad's own buttons.
-        b = paint.panel((24, 32), PAD, INK, 6, border_w=1, top_light=0.4)
-        _text(b, (12, 16), '?', paint.font(paint.BOLD, 17), (255, 255, 255), 'mm', stroke=1)
+        # A light key with a dark "?", as the key helps draw keys: the button stands out from
+        # the strip and the "?" from the button by well over 4.5:1 (the pad's colours gave 4.4).
+        b = paint.panel((24, 32), (200, 196, 240), INK, 6, border_w=1, top_light=0.4)
+        _text(b, (12, 16), '?', paint.font(paint.BOLD, 17), (30, 26, 50), 'mm')
         return keyed(b, (30, 26, 66))
     if lay.name == 'wide':
         # A row under the key help, in the help's panel: a round "?" badge, Select, hint.
