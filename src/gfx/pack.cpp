@@ -3,6 +3,7 @@
 #include "gfx/pack.h"
 
 #include <SDL/SDL.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -94,9 +95,16 @@ unsigned char* resource_pack::ReadEntry(const char* name, int* size) const {
     SDL_SetError("Couldn't open %s", pak_path);
     return nullptr;
   }
-  long file_size = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) file_size = std::ftell(f);
-  if (file_size < 0 || static_cast<long long>(e.offset) + e.size > file_size) {
+  // The size comes from the file system, and only a plain file has one to trust: a seek to the
+  // end of a folder gives a huge number on one machine and an error on another.
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fclose(f);
+    SDL_SetError("%s is not a file", pak_path);
+    return nullptr;
+  }
+  const long long file_size = st.st_size;
+  if (static_cast<long long>(e.offset) + e.size > file_size) {
     std::fclose(f);
     SDL_SetError("entry reaches past the end of the resource pack");
     return nullptr;
