@@ -10,6 +10,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/kelvaro"
 test -f "$prefix/share/kelvaro/media-sets/desktop/gfx.pak"
 test -f "$prefix/share/kelvaro/media-sets/console/config.tll"
-test -f "$prefix/share/applications/kelvaro.desktop"
+test -f "$prefix/share/applications/org.kelvaro.Kelvaro.desktop"
+test -f "$prefix/share/metainfo/org.kelvaro.Kelvaro.metainfo.xml"
+test -f "$prefix/share/icons/hicolor/256x256/apps/org.kelvaro.Kelvaro.png"
 "$prefix/bin/kelvaro" nowhere 2>/dev/null && { echo "an unknown layout was accepted"; exit 1; }
 exec /usr/bin/python3 "$source_dir/tests/window/window_test.py" --installed "$prefix"
