@@ -2,7 +2,7 @@
 # The whole test suite, lane by lane: each scripts/lanes/NAME.sh builds and tests one
 # configuration (classic: x86-64 plain and sanitized; armhf: cross-built, under emulation; deb:
 # the Debian package). Installs what the lanes need, runs every lane even when one fails, and
-# ends with each lane's result and time.
+# ends with each lane's result and times.
 #   bash scripts/test.sh                     every lane
 #   KELVARO_LANES="classic deb" bash scripts/test.sh
 set -euo pipefail
@@ -18,13 +18,18 @@ for lane in "${lanes[@]}"; do
 done
 bash scripts/setup.sh "${lanes[@]}"
 
+# Each lane's wall-clock time, and the processor time of everything it ran (on a machine that
+# others share, the second says what the lane itself costs).
 status=0
 summary=""
+times=$(mktemp)
+trap 'rm -f "$times"' EXIT
 for lane in "${lanes[@]}"; do
   echo "=== lane $lane"
-  start=$SECONDS
-  if bash "scripts/lanes/$lane.sh"; then result=passed; else result=FAILED; status=1; fi
-  summary+=$(printf '%-10s %-7s %5d s' "$lane" "$result" $((SECONDS - start)))$'\n'
+  if /usr/bin/time -f "%e %U %S" -o "$times" bash "scripts/lanes/$lane.sh"; then result=passed; else result=FAILED; status=1; fi
+  read -r wall user sys < <(tail -n 1 "$times")
+  summary+=$(awk -v l="$lane" -v r="$result" -v w="$wall" -v u="$user" -v s="$sys" \
+    'BEGIN { printf "%-10s %-7s %6.0f s, processor %6.0f s", l, r, w, u + s }')$'\n'
 done
 echo "=== lanes"
 printf '%s' "$summary"

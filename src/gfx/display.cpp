@@ -47,7 +47,9 @@ void display_open(const char* title, int w, int h, int full) {
   const SDL_VideoInfo* info = SDL_GetVideoInfo();
   if (info && info->vfmt && info->vfmt->BitsPerPixel <= 8) std::fprintf(stderr, "forced 16 bpp mode\n");
   Uint32 flags = mode_flags(full);
-  if (SDL_VideoModeOK(w, h, 16, flags) == 0)
+  // Without a video subsystem (no X display, say) the media layer's mode check reads a display
+  // that is not there; the mode is then only tried below, which fails and ends the game.
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_VideoModeOK(w, h, 16, flags) == 0)
     std::fprintf(stderr, "Couldn't set %dx%dx%d video mode: %s\n", w, h, 16, SDL_GetError());
   screen = SDL_SetVideoMode(w, h, 16, flags);
   picture_changes++;
