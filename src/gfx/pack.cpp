@@ -3,6 +3,7 @@
 #include "gfx/pack.h"
 
 #include <SDL/SDL.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,9 @@
-# The real game in a real window under Xvfb, from the build and from an installation.
+# The real game in a real window under Xvfb, from the build and from an installation. A cross
+# build's game would need the emulator and the target's X libraries: its window is the native
+# build's to test.
+if(CMAKE_CROSSCOMPILING)
+  return()
+endif()
 add_test(NAME window
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/window/window_test.py
           --game $<TARGET_FILE:kelvaro> --media ${CMAKE_SOURCE_DIR}/media)

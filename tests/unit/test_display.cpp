@@ -36,6 +36,19 @@ struct DisplayTest : ::testing::Test {
 };
 } // namespace
 
+// A display that cannot be had (here: an X display that is not there) ends the game with status
+// 0 and the media layer's reason, as a video mode that cannot be set does: no crash.
+TEST(DisplayDeathTest, NoVideoAtAllEndsTheGameWithItsReason) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("DISPLAY", "/nowhere:9", 1);
+        display_open("Kelvaro", 64, 48, 0);
+      },
+      ::testing::ExitedWithCode(0), "Couldn't initialize SDL_VIDEO: .*\n(.*\n)*Couldn't set 64x48x16 video mode");
+}
+
 TEST_F(DisplayTest, OpensSixteenBitsWithThreeBuffersOfTheScreenSize) {
   EXPECT_EQ(screen->format->BitsPerPixel, 16);
   EXPECT_EQ(screen_width(), 64);

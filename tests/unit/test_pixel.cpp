@@ -55,29 +55,20 @@ TEST_F(PixelTest, PixelsOutsideThePictureAreSkipped) {
   }
 }
 
-TEST_F(PixelTest, EachDepthWritesExactlyItsBytesLowestFirstFor24Bits) {
-  struct depth_case {
-    int bits;
-    std::vector<Uint8> written; // the bytes of pixel (1, 1) after writing 0x11223344
-  };
-  const Uint16 word = 0x3344;
-  const Uint8* word_bytes = reinterpret_cast<const Uint8*>(&word);
-  const Uint32 whole = 0x11223344;
-  const Uint8* whole_bytes = reinterpret_cast<const Uint8*>(&whole);
-  const depth_case cases[] = {
-      {8, {0x44}},
-      {16, {word_bytes[0], word_bytes[1]}},
-      {24, {0x44, 0x33, 0x22}},
-      {32, {whole_bytes[0], whole_bytes[1], whole_bytes[2], whole_bytes[3]}},
-  };
-  for (const depth_case& c : cases) {
-    SCOPED_TRACE(c.bits);
-    SDL_Surface* s = make_surface(c.bits, 3, 3);
-    std::vector<Uint8> expected = bytes_of(s);
-    const int bpp = s->format->BytesPerPixel;
-    for (int i = 0; i < bpp; i++) expected[s->pitch + bpp + i] = c.written[i];
+// The bytes of one pixel are the media layer's: its fill of that one pixel with the same value
+// gives the same picture, in whatever byte order the machine keeps 16-, 24- and 32-bit pixels.
+TEST_F(PixelTest, EachDepthWritesExactlyTheBytesTheMediaLayerWrites) {
+  for (int bits : {8, 16, 24, 32}) {
+    SCOPED_TRACE(bits);
+    SDL_Surface* s = make_surface(bits, 3, 3);
+    SDL_Surface* filled = make_surface(bits, 3, 3);
+    const std::vector<Uint8> before = bytes_of(s);
+    SDL_Rect one = {1, 1, 1, 1};
+    ASSERT_EQ(SDL_FillRect(filled, &one, 0x11223344), 0);
+    ASSERT_NE(bytes_of(filled), before); // the value shows in every depth
     put_pixel(1, 1, 0x11223344, s);
-    EXPECT_EQ(bytes_of(s), expected);
+    EXPECT_EQ(bytes_of(s), bytes_of(filled));
+    SDL_FreeSurface(filled);
     SDL_FreeSurface(s);
   }
 }

@@ -13,7 +13,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/kelvaro"
 test -f "$prefix/share/kelvaro/media-sets/desktop/gfx.pak"
 test -f "$prefix/share/kelvaro/media-sets/console/config.tll"
-test -f "$prefix/share/applications/kelvaro.desktop"
+test -f "$prefix/share/applications/org.kelvaro.Kelvaro.desktop"
+test -f "$prefix/share/metainfo/org.kelvaro.Kelvaro.metainfo.xml"
+test -f "$prefix/share/icons/hicolor/256x256/apps/org.kelvaro.Kelvaro.png"
 if readelf -S "$prefix/libexec/kelvaro/kelvaro" | grep -q '\.debug_info\|\.symtab'; then
   echo "the installed program is not stripped"; exit 1
 fi
