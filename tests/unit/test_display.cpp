@@ -36,8 +36,8 @@ struct DisplayTest : ::testing::Test {
 };
 } // namespace
 
-// A display that cannot be had (here: an X display that is not there) ends the game with status
-// 0 and the media layer's reason, as a video mode that cannot be set does: no crash.
+// A display that cannot be had (here: an X display that is not there) ends the game with a
+// failure status, the media layer's reason and what to try: no crash.
 TEST(DisplayDeathTest, NoVideoAtAllEndsTheGameWithItsReason) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -46,7 +46,7 @@ TEST(DisplayDeathTest, NoVideoAtAllEndsTheGameWithItsReason) {
         setenv("DISPLAY", "/nowhere:9", 1);
         display_open("Kelvaro", 64, 48, 0);
       },
-      ::testing::ExitedWithCode(0), "Couldn't initialize SDL_VIDEO: .*\n(.*\n)*Couldn't set 64x48x16 video mode");
+      ::testing::ExitedWithCode(1), "Couldn't initialize SDL_VIDEO: .*no display\\? set DISPLAY");
 }
 
 TEST_F(DisplayTest, OpensSixteenBitsWithThreeBuffersOfTheScreenSize) {
