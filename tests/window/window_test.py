@@ -218,7 +218,9 @@ def follow_hints(game, media, saves):
             return step
         rest = game.settle(f"rest-{step}")
         key = None
-        for attempt in range(3):  # the arrow blinks for a second: a late look asks again
+        # The arrow shows for two quarters of one second, and a screenshot of a loaded machine
+        # can take most of a second: a look that misses it asks again, until one sees it.
+        for attempt in range(12):
             game.key("h")
             end = time.monotonic() + 2.0
             while key is None and time.monotonic() < end:
