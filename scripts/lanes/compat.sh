@@ -46,4 +46,7 @@ export KELVARO_SDL_VERSION=$version KELVARO_SDL_FILE=$lib/libSDL-1.2.so.0
 
 # audio_docs checks that the committed pictures of docs/audio.md are what the renderer made with
 # the classic library's resampler (as it checks only with the SoX version that drew them).
-(cd build && ctest --output-on-failure -j"$jobs" -E '^audio_docs$')
+# music_measures holds the songs' loudness, brightness and likeness to their figures, rendered at
+# the classic library's 22,050 Hz; the music is the same on every library, and what differs on
+# this one (the device's rate) is measured by test_audio and test_audio_media.
+(cd build && ctest --output-on-failure -j"$jobs" -E '^(audio_docs|music_measures)$')

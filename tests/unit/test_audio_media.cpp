@@ -34,7 +34,7 @@ double rms_of(const std::vector<int16_t>& samples) {
 
 // The RMS of the loudest tenth of a second (interleaved stereo), or of the whole when shorter.
 double loudest_tenth(const std::vector<int16_t>& samples) {
-  const size_t window = std::min<size_t>(samples.size(), 22050 / 10 * 2);
+  const size_t window = std::min<size_t>(samples.size(), static_cast<size_t>(rate) / 10 * 2);
   if (window == 0) return 0;
   double sum = 0, best = 0;
   for (size_t i = 0; i < samples.size(); i++) {

@@ -18,6 +18,7 @@
 
 #include "gfx/display.h"
 #include "gfx/pack.h"
+#include "gfx/fast_blit.h"
 #include "gfx/sprite.h"
 #include "driver.h"
 #include "gfx_fixtures.h"
@@ -473,13 +474,20 @@ TEST_F(SpriteTest, DrawingFailuresAreReportedOncePerPicture) {
   }
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
+  // A locked picture is one the classic library refuses to draw (sdl12-compat draws it): the
+  // reports expected are the ones this media layer's own refusal calls for.
+  // The media layer's own drawing, without the game's faster copies.
+  fast_blits = false;
   load_sheet();
-  ASSERT_EQ(SDL_LockSurface(s.surface), 0); // the media layer refuses to draw a locked picture
+  ASSERT_EQ(SDL_LockSurface(s.surface), 0);
+  SDL_Rect part = {0, 0, 4, 4}, at = {0, 0, 0, 0};
+  const bool refused = SDL_BlitSurface(s.surface, &part, screen, &at) < 0; // where the sprite draws
   ::testing::internal::CaptureStderr();
   for (int glyph = 0; glyph < 100; glyph++) s.BlitPart(glyph % 5 * 24, 0, 24, 24);
   s.Blit();
   SDL_UnlockSurface(s.surface);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Blit error: sprite::BlitPart(int x, int y, int x1, int y1)\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            refused ? "Blit error: sprite::BlitPart(int x, int y, int x1, int y1)\n" : "");
   // A new picture may be reported again.
   load_sheet();
   ASSERT_EQ(SDL_LockSurface(s.surface), 0);
@@ -487,7 +495,8 @@ TEST_F(SpriteTest, DrawingFailuresAreReportedOncePerPicture) {
   s.Blit();
   s.Blit();
   SDL_UnlockSurface(s.surface);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Blit error: sprite::Blit()\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), refused ? "Blit error: sprite::Blit()\n" : "");
+  fast_blits = true;
 }
 
 TEST_F(SpriteTest, FreeReleasesThePicture) {

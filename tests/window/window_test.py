@@ -460,6 +460,8 @@ def main():
             cmd, cwd = [args.game], work
             saves = os.path.join(work, "media")
         game = Game(env, cmd, cwd, shots, game_log)
+        # The board's cells are found at their place on the screen: the window in the corner.
+        game.to_corner()
         # The window may stay black while the game loads: wait for a picture, then for the
         # menu's transitions to end.
         wait_for(lambda: busy(game.shot("start"), (0, 0, 800, 600)) >= 50, "the first picture")
