@@ -127,15 +127,19 @@ void dispatch_screen() {
   else if (state == "koniecgry") ending_frame();
 }
 
-void main_loop_pass() {
+void app_frame() {
   input.poll();
   if (input.quit_request == 1) running = 0;
   // Keyboard focus with an active window counts as focus, wherever the mouse pointer is.
   const Uint8 focus = SDL_APPINPUTFOCUS | SDL_APPACTIVE;
   if ((SDL_GetAppState() & focus) == focus) on_focus();
   if (!suspended) dispatch_screen();
-  clock_wait();
   fps = clock_rate();
+}
+
+void main_loop_pass() {
+  app_frame();
+  clock_wait();
 }
 
 void app_shutdown() {

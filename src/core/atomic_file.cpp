@@ -5,6 +5,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace {
+file_keeper keeper = nullptr;
+} // namespace
+
+void set_file_keeper(file_keeper k) { keeper = k; }
+
 bool write_file_atomically(const std::string& path, const std::string& bytes) {
   std::string temp = path + ".tmp";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -28,5 +34,5 @@ bool write_file_atomically(const std::string& path, const std::string& bytes) {
     ::unlink(temp.c_str());
     return false;
   }
-  return true;
+  return keeper == nullptr || keeper(path, bytes);
 }

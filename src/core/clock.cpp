@@ -42,4 +42,18 @@ void clock_wait() {
   }
 }
 
+bool clock_due() {
+  uint32_t now = source.ticks();
+  uint32_t period = static_cast<uint32_t>(frame_ms);
+  if (now < next_deadline) {
+    if (next_deadline - now > period) next_deadline = now + period; // the tick counter jumped back
+    return false;
+  }
+  if (now - next_deadline < period)
+    next_deadline += period; // on the grid, however late within the frame the caller came
+  else
+    next_deadline = now + period; // a whole frame late: the lost time is not made up
+  return true;
+}
+
 int clock_rate() { return frame_rate; }
