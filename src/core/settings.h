@@ -8,8 +8,8 @@ extern int fullscreen_changed;
 
 void read_config();
 void read_options();
-// Writes opt.tll, then runs options_effects: with keep_sound 0 it switches the sound on, and it
-// re-opens the display if full screen changed.
+// With keep_sound 0 switches the sound on; writes opt.tll; then runs options_effects, which
+// applies the volumes and re-opens the display if full screen changed.
 void save_options(int keep_sound);
 // The sound and the display live above this floor, so start-up installs what saving sets in
 // motion there (apply_option_effects); without it only the file is written.
