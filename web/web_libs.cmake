@@ -5,8 +5,7 @@ set(KELVARO_WEB_LIBS "${CMAKE_SOURCE_DIR}/build-web/libs/prefix" CACHE PATH
 if(NOT EXISTS ${KELVARO_WEB_LIBS}/lib/libSDL.a)
   message(FATAL_ERROR "No browser media libraries in ${KELVARO_WEB_LIBS}: run web/build_libs.sh first")
 endif()
-add_library(kelvaro_web_media STATIC src/platform/web/media_stand_ins.cpp src/platform/web/image_stand_in.cpp
-  src/platform/web/zoom_stand_in.cpp)
+add_library(kelvaro_web_media STATIC src/platform/web/media_stand_ins.cpp src/platform/web/zoom_stand_in.cpp)
 target_include_directories(kelvaro_web_media PUBLIC src ${KELVARO_WEB_LIBS}/include)
 foreach(lib SDL_mixer mikmod SDL jpeg png16 z)
   target_link_libraries(kelvaro_web_media PUBLIC ${KELVARO_WEB_LIBS}/lib/lib${lib}.a)

@@ -37,9 +37,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelvaro_status() {
   static char text[512];
   std::snprintf(text, sizeof text,
                 "{\"state\":\"%.40s\",\"phase\":\"%.40s\",\"level\":%d,\"steps\":%d,\"moving\":%d,"
-                "\"frames\":%ld,\"running\":%d,\"first_menu_ms\":%.1f,\"menu_ready_ms\":%.1f}",
+                "\"dir\":%d,\"frames\":%ld,\"running\":%d,\"first_menu_ms\":%.1f,\"menu_ready_ms\":%.1f}",
                 state.c_str(), phase.c_str(), current_level, game.undo_count, game.move_frames_left,
-                frames_run, running, first_menu_ms, menu_ready_ms);
+                game.move_dir, frames_run, running, first_menu_ms, menu_ready_ms);
   return text;
 }
 

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The browser lane: the media libraries compiled from Debian's source packages with emcc, the
+# page built from the game's sources, served on 127.0.0.1 and played in headless chromium through
+# real key events (tests/web/play.mjs): menu, new game, level 1 won with the level tool's
+# solution, reload, Continue starts level 2. Screenshots go to build-web/shots.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+jobs=$(nproc 2>/dev/null || echo 2)
+apt=(apt-get -o DPkg::Lock::Timeout=900 -o APT::Sandbox::User=root -qq)
+
+# Debian's source packages are listed once: a deb-src entry for the release this machine runs.
+if ! apt-cache showsrc libsdl1.2 2>/dev/null | grep -q '^Package:'; then
+  . /etc/os-release
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$VERSION_CODENAME" > /etc/apt/sources.list.d/kelvaro-deb-src.sources
+  "${apt[@]}" update
+fi
+bash web/build_libs.sh
+
+# The level tool, built for this machine, gives the test its solution of level 1.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs" --target leveltool
+emcmake cmake -S . -B build-web/page -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-web/page -j"$jobs"
+
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+node tests/web/play.mjs --site build-web/page/site --leveltool build/tools/leveltool/leveltool \
+  --levels media/level.txt --shots build-web/shots
