@@ -10,9 +10,9 @@ prefix=$work/prefix
 packages=(libsdl1.2 sdl-mixer1.2 libmikmod libjpeg-turbo libpng1.6 zlib)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# The recipe: this script, the library project and the page's drivers. A change to any of them
+# The recipe: the packages, the library project and the page's drivers. A change to any of them
 # builds the libraries again.
-recipe=$(cat web/build_libs.sh web/libs/CMakeLists.txt web/sdl/* | sha256sum | cut -d' ' -f1)
+recipe=$( (echo "${packages[@]}"; cat web/libs/CMakeLists.txt web/sdl/*) | sha256sum | cut -d' ' -f1)
 if [ -f "$prefix/recipe" ] && [ "$(cat "$prefix/recipe")" = "$recipe" ]; then
   echo "web libraries: up to date in $prefix"
   exit 0
@@ -20,11 +20,16 @@ fi
 
 mkdir -p "$work/debs" "$work/src"
 if ! ls "$work"/debs/*.dsc >/dev/null 2>&1 || [ "$(ls "$work"/debs/*.dsc | wc -l)" -lt ${#packages[@]} ]; then
+  # Debian's source packages are listed once: a deb-src entry for the release this machine runs.
   if ! apt-cache showsrc libsdl1.2 2>/dev/null | grep -q '^Package:'; then
-    echo "build_libs: Debian's source packages are not listed; run web/setup.sh first" >&2
-    exit 1
+    . /etc/os-release
+    sudo_cmd=""
+    [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$VERSION_CODENAME" | $sudo_cmd tee /etc/apt/sources.list.d/kelvaro-deb-src.sources >/dev/null
+    $sudo_cmd apt-get -o DPkg::Lock::Timeout=900 -qq update
   fi
-  (cd "$work/debs" && apt-get source -qq --download-only "${packages[@]}")
+  (cd "$work/debs" && apt-get -o APT::Sandbox::User=root source -qq --download-only "${packages[@]}")
 fi
 rm -rf "$work/src" && mkdir -p "$work/src"
 for dsc in "$work"/debs/*.dsc; do

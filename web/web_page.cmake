@@ -13,7 +13,7 @@ set_property(TARGET kelvaro_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}
 configure_file(web/index.html ${SITE}/index.html COPYONLY)
 
 # A layout's media as the game reads them: media/ below the program's folder. The player's own
-# files (opt.tll, cont.tll) are never packed; the page keeps them in its storage.
+# files (opt.tll, cont.tll, hint.tll) are never packed; the page keeps them in its storage.
 find_program(FILE_PACKAGER NAMES file_packager file_packager.py
   HINTS ${EMSCRIPTEN_ROOT_PATH}/tools /usr/share/emscripten/tools REQUIRED)
 set(packs)
@@ -24,7 +24,7 @@ foreach(pair "desktop=media" "console=media-sets/console")
   file(GLOB media_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*)
   add_custom_command(OUTPUT ${SITE}/media-${layout}.data ${SITE}/media-${layout}.js
     COMMAND ${FILE_PACKAGER} media-${layout}.data --preload ${CMAKE_SOURCE_DIR}/${folder}@/media
-            --exclude "*/opt.tll" "*/cont.tll" "*.tmp" --js-output=media-${layout}.js --no-node >/dev/null
+            --exclude "*/opt.tll" "*/cont.tll" "*/hint.tll" "*.tmp" --js-output=media-${layout}.js --no-node >/dev/null
     WORKING_DIRECTORY ${SITE}
     DEPENDS ${media_files}
     COMMENT "Packing the ${layout} layout's media for the page")

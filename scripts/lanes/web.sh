@@ -6,15 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=$(nproc 2>/dev/null || echo 2)
-apt=(apt-get -o DPkg::Lock::Timeout=900 -o APT::Sandbox::User=root -qq)
 
-# Debian's source packages are listed once: a deb-src entry for the release this machine runs.
-if ! apt-cache showsrc libsdl1.2 2>/dev/null | grep -q '^Package:'; then
-  . /etc/os-release
-  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    "$VERSION_CODENAME" > /etc/apt/sources.list.d/kelvaro-deb-src.sources
-  "${apt[@]}" update
-fi
+# The media libraries (kept from an earlier run when their recipe is unchanged); the script adds
+# the deb-src entry apt-get source needs.
 bash web/build_libs.sh
 
 # The level tool, built for this machine, gives the test its solution of level 1.

@@ -1,4 +1,5 @@
-// The saves in the page's storage (the page's own code keeps them per layout, in localStorage).
+// The player's files (options, saved game, the hint warning) in the page's storage: the page's
+// own code keeps them per layout in localStorage; they are written back before start-up.
 #include "platform/web/web_saves.h"
 
 #include <emscripten.h>
@@ -7,7 +8,7 @@
 #include <vector>
 
 namespace {
-const char* const saved_files[] = {"opt.tll", "cont.tll"};
+const char* const saved_files[] = {"opt.tll", "cont.tll", "hint.tll"}; // what the game writes
 // More than any save the game writes; a longer value in the page's storage is not the game's.
 const int largest_save = 4096;
 
