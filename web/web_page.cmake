@@ -4,10 +4,16 @@
 set(SITE ${CMAKE_BINARY_DIR}/site)
 add_executable(kelvaro_web src/platform/web/web_main.cpp src/platform/web/web_saves.cpp)
 target_link_libraries(kelvaro_web PRIVATE kelvaro_game)
+# The EM_ASM blocks are JavaScript inside C++ macros: their $0 and empty argument lists are not
+# ours to warn about.
+target_compile_options(kelvaro_web PRIVATE -Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
 set_target_properties(kelvaro_web PROPERTIES OUTPUT_NAME kelvaro SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${SITE})
 target_link_options(kelvaro_web PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=['UTF8ToString']
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page.js")
+# The linker's JavaScript optimizer needs Debian's acorn (node-acorn), which a Node.js of another
+# release does not look for by itself.
+set_property(TARGET kelvaro_web PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
 set_property(TARGET kelvaro_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page.js)
 
 configure_file(web/index.html ${SITE}/index.html COPYONLY)
