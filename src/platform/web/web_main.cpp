@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/app.h"
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
   std::string folder;
   if (media_folder_from(argv0, folder)) web_restore_saves(folder);
   set_file_keeper(web_keep_file);
+  // The page's own drivers, by name: the desktop's start-up takes a named driver at its word
+  // instead of looking for a display server.
+  setenv("SDL_VIDEODRIVER", "web", 1);
+  setenv("SDL_AUDIODRIVER", "webaudio", 1);
   if (app_startup(argv0) != 0) return 1;
   emscripten_set_main_loop(browser_frame, 0, 1);
   return 0;
