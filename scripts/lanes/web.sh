@@ -11,12 +11,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # the deb-src entry apt-get source needs.
 bash web/build_libs.sh
 
-# The level tool, built for this machine, gives the test its solution of level 1.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$jobs" --target leveltool
+# The level tool, built for this machine in a folder of its own (the lane may run alone or beside
+# another), gives the test its solution of level 1.
+cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-web/host -j"$jobs" --target leveltool
 emcmake cmake -S . -B build-web/page -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-web/page -j"$jobs"
 
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-node tests/web/play.mjs --site build-web/page/site --leveltool build/tools/leveltool/leveltool \
+node tests/web/play.mjs --site build-web/page/site --leveltool build-web/host/tools/leveltool/leveltool \
   --levels media/level.txt --shots build-web/shots

@@ -22,6 +22,7 @@ for (const need of ['site', 'leveltool', 'levels', 'shots']) {
   }
 }
 const site = path.resolve(args.site);
+fs.rmSync(args.shots, {recursive: true, force: true});
 fs.mkdirSync(args.shots, {recursive: true});
 
 // The moves of level 1 as the level tool finds them today: another level set brings its own.
@@ -101,8 +102,12 @@ try {
   const scrollBefore = await page.evaluate(() => window.scrollY);
 
   await press('Enter'); // "New game"
+  // The level's title zooms in over the first second (20 frames): one picture of it half way.
+  const entered = await until('level 1 entered', (s) => s.state === 'gra', 400);
+  await until('the zoom half way', (s) => s.frames >= entered.frames + 8, 100);
+  await shot('2-level1-zoom.png');
   await until('level 1', playing(1), 400);
-  await shot('2-level1.png');
+  await shot('3-level1.png');
 
   for (const [i, move] of [...solution].entries()) {
     const before = await status();
@@ -111,10 +116,10 @@ try {
     await page.keyboard.up(keyOf[move]);
     if (moved.level !== 1) break;
     await until(`move ${i + 1} (${move}) ended`, (s) => s.dir === 0 || s.level !== 1, 100);
-    if (i === Math.floor(solution.length / 2)) await shot('3-level1-half.png');
+    if (i === Math.floor(solution.length / 2)) await shot('4-level1-half.png');
   }
   await until('level 2 after winning level 1', playing(2), 400);
-  await shot('4-level2.png');
+  await shot('5-level2.png');
   const kept = await page.evaluate(() => localStorage.getItem('kelvaro/desktop/cont.tll'));
   if (kept !== '2') failures.push(`the page's storage holds cont.tll "${kept}", not "2"`);
   if ((await page.evaluate(() => window.scrollY)) !== scrollBefore) failures.push('the arrow keys scrolled the page');
@@ -126,7 +131,7 @@ try {
   await press('ArrowDown'); // "Continue"
   await press('Enter');
   await until('Continue starting level 2', playing(2), 400);
-  await shot('5-continue-level2.png');
+  await shot('6-continue-level2.png');
 
   console.log(`web: solution of level 1: ${solution} (${solution.length} moves)`);
   console.log(`web: first menu frame ${menu.first_menu_ms.toFixed(0)} ms after page load, menu taking input at ${menu.menu_ready_ms.toFixed(0)} ms`);
