@@ -106,17 +106,20 @@ TEST_F(ClockTest, DueFramesFollowTheSameGridWithoutSleeping) {
       {"a whole frame late re-anchors at now", 50, true, 50, true},
       {"the tick counter jumped back: not due, the grid restarts", -500, false, 50, true},
   };
-  for (const Case& c : cases) {
-    SetUp();
-    clock_set_period(50);
-    clock_start();
-    uint32_t deadline = clock_deadline();
-    now = deadline + static_cast<uint32_t>(c.at);
-    EXPECT_EQ(clock_due(), c.due) << c.name;
-    EXPECT_TRUE(sleeps.empty()) << c.name;
-    uint32_t base = c.from_now ? now : deadline;
-    EXPECT_EQ(clock_deadline(), base + static_cast<uint32_t>(c.next)) << c.name;
-  }
+  // Each case also with the deadline just past the counter's wrap and the tick just before it.
+  for (uint32_t start : {1000u, 0xffffffc0u})
+    for (const Case& c : cases) {
+      SetUp();
+      now = start;
+      clock_set_period(50);
+      clock_start();
+      uint32_t deadline = clock_deadline();
+      now = deadline + static_cast<uint32_t>(c.at);
+      EXPECT_EQ(clock_due(), c.due) << c.name << " from " << std::hex << start;
+      EXPECT_TRUE(sleeps.empty()) << c.name;
+      uint32_t base = c.from_now ? now : deadline;
+      EXPECT_EQ(clock_deadline(), base + static_cast<uint32_t>(c.next)) << c.name << " from " << std::hex << start;
+    }
 }
 
 TEST_F(ClockTest, RefreshesAtSixtyPerSecondGiveTwentyFrames) {

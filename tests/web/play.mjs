@@ -137,6 +137,7 @@ try {
   console.log(`web: first menu frame ${menu.first_menu_ms.toFixed(0)} ms after page load, menu taking input at ${menu.menu_ready_ms.toFixed(0)} ms`);
   console.log(`web: download for the desktop layout ${(downloadBytes / 1048576).toFixed(2)} MB, whole folder ${(folderBytes / 1048576).toFixed(2)} MB`);
   console.log(`web: sound: ${sound.blocks} blocks mixed, peak ${sound.peak.toFixed(3)}, audio ${sound.state}`);
+  if (!(sound.blocks > 0 && sound.peak > 0)) failures.push('no sound was mixed: the music and effects are silent');
   if (folderBytes > 8 * 1048576) failures.push(`the folder is ${folderBytes} bytes, more than 8 MB`);
 } catch (e) {
   failures.push(e.message);
