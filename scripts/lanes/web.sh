@@ -2,7 +2,8 @@
 # The browser lane: the media libraries compiled from Debian's source packages with emcc, the
 # page built from the game's sources, served on 127.0.0.1 and played in headless chromium through
 # real key events (tests/web/play.mjs): menu, new game, level 1 won with the level tool's
-# solution, reload, Continue starts level 2. Screenshots go to build-web/shots.
+# solution, reload, Continue starts level 2, two steps there by mouse and touch. Screenshots go to
+# build-web/shots.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=$(nproc 2>/dev/null || echo 2)

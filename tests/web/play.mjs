@@ -1,6 +1,7 @@
 // Plays the browser build in the system's headless chromium through real key events: the menu
 // comes up, a new game starts, level 1 is won with the level tool's solution of the shipped
-// level.txt, the page is reloaded and Continue starts level 2. Prints the time from page load to
+// level.txt, the page is reloaded and Continue starts level 2, whose first two steps are taken by
+// a mouse click and a touch. Prints the time from page load to
 // the first menu frame and the download size, and keeps screenshots of the canvas.
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -61,7 +62,7 @@ const failures = [];
 let page;
 try {
   page = await browser.newPage();
-  await page.setViewport({width: 1024, height: 768});
+  await page.setViewport({width: 1024, height: 768, hasTouch: true});
   const console_lines = [];
   page.on('console', (m) => console_lines.push(m.text()));
   page.on('pageerror', (e) => failures.push(`page error: ${e.message}`));
@@ -132,6 +133,28 @@ try {
   await press('Enter');
   await until('Continue starting level 2', playing(2), 400);
   await shot('6-continue-level2.png');
+
+  // The first steps of level 2 by pointer, as the desktop layout takes them: a mouse click on the
+  // cell next to the marker, then a touch on the next one.
+  const steps2 = execFileSync(args.leveltool, ['solve', args.levels, '2'], {encoding: 'utf8'}).trim();
+  const toward = {R: [1, 0], L: [-1, 0], D: [0, 1], U: [0, -1]};
+  for (const [i, how] of ['mouse', 'touch'].entries()) {
+    if (i >= steps2.length || !toward[steps2[i]]) break;
+    const before = await status();
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      const c = document.getElementById('screen');
+      return {left: r.left, top: r.top, kx: r.width / c.width, ky: r.height / c.height};
+    });
+    const [dx, dy] = toward[steps2[i]];
+    const x = box.left + (before.marker_x + before.cell * dx + before.cell / 2) * box.kx;
+    const y = box.top + (before.marker_y + before.cell * dy + before.cell / 2) * box.ky;
+    if (how === 'mouse') await page.mouse.click(x, y, {delay: 120});
+    else await page.touchscreen.tap(x, y);
+    await until(`a ${how} step (${steps2[i]}) on level 2`, (s) => s.steps === before.steps + 1, 100);
+    await until(`the ${how} step ended`, (s) => s.dir === 0, 100);
+  }
+  await shot('7-level2-pointer.png');
 
   console.log(`web: solution of level 1: ${solution} (${solution.length} moves)`);
   console.log(`web: first menu frame ${menu.first_menu_ms.toFixed(0)} ms after page load, menu taking input at ${menu.menu_ready_ms.toFixed(0)} ms`);

@@ -12,6 +12,8 @@
 #include "core/clock.h"
 #include "core/globals.h"
 #include "game/game_state.h"
+#include "game/rules/rules.h"
+#include "gfx/window.h"
 #include "platform/web/web_saves.h"
 
 namespace {
@@ -35,12 +37,19 @@ void browser_frame() {
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kelvaro_status() {
-  static char text[512];
+  static char text[640];
+  int cell_x = 0, cell_y = 0;
+  cell_of_marker(game, cell_x, cell_y);
+  // Where the marker's cell is on the canvas, for the test's clicks and touches.
+  const int k = window_scale(), size = game.cell_size();
+  const int at_x = window_offset_x() + (game.origin_x + cell_x * size) * k;
+  const int at_y = window_offset_y() + (game.origin_y + cell_y * size) * k;
   std::snprintf(text, sizeof text,
                 "{\"state\":\"%.40s\",\"phase\":\"%.40s\",\"level\":%d,\"steps\":%d,\"moving\":%d,"
-                "\"dir\":%d,\"frames\":%ld,\"running\":%d,\"first_menu_ms\":%.1f,\"menu_ready_ms\":%.1f}",
+                "\"dir\":%d,\"frames\":%ld,\"running\":%d,\"first_menu_ms\":%.1f,\"menu_ready_ms\":%.1f,"
+                "\"marker_x\":%d,\"marker_y\":%d,\"cell\":%d}",
                 state.c_str(), phase.c_str(), current_level, game.undo_count, game.move_frames_left,
-                game.move_dir, frames_run, running, first_menu_ms, menu_ready_ms);
+                game.move_dir, frames_run, running, first_menu_ms, menu_ready_ms, at_x, at_y, size * k);
   return text;
 }
 
