@@ -1,8 +1,8 @@
 // Plays the browser build in the system's headless chromium through real key events: the menu
 // comes up, a new game starts, level 1 is won with the level tool's solution of the shipped
 // level.txt, the page is reloaded and Continue starts level 2, whose first two steps are taken by
-// a mouse click and a touch. Prints the time from page load to
-// the first menu frame and the download size, and keeps screenshots of the canvas.
+// a mouse click and a touch. Prints the time from page load to the first menu frame and the
+// download size, and keeps screenshots of the canvas.
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
