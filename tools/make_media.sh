@@ -21,6 +21,8 @@ done
 
 echo "== pictures, sheets and fonts"
 "$PY" tools/gfx/make_gfx.py
+echo "== the desktop icons (dist/icons), drawn from the game's own pictures"
+"$PY" tools/gfx/make_icon.py
 echo "== picture packs"
 "$PY" tools/media/pack.py
 echo "== shared files into media-sets/"

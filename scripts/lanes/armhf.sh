@@ -28,4 +28,8 @@ cmake -S . -B build-armhf -DCMAKE_TOOLCHAIN_FILE=cmake/armhf.cmake -DKELVARO_SYS
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-armhf -j"$jobs"
 readelf -h build-armhf/kelvaro | grep -q 'Machine: *ARM$' || { echo "build-armhf/kelvaro is no ARM program"; exit 1; }
+# Two cases start an ARM program by exec (a death test in its own process, the game with closed
+# descriptors): without the host's binfmt registration for ARM, which a container may not offer,
+# only ctest's emulator can start one. They run on the x86-64 lanes.
+export GTEST_FILTER='-DisplayDeathTest.NoVideoAtAllEndsTheGameWithItsReason:Fatal.TheGameWithClosedDescriptorsEndsWithItsOwnStatus'
 (cd build-armhf && ctest --output-on-failure -j"$jobs")

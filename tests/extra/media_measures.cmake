@@ -4,7 +4,9 @@
 # (scripts/setup.sh installs them).
 execute_process(COMMAND /usr/bin/python3 -c "import numpy, scipy"
                 RESULT_VARIABLE KELVARO_NUMPY_MISSING OUTPUT_QUIET ERROR_QUIET)
-if(KELVARO_NUMPY_MISSING EQUAL 0)
+# They measure the media, which are the same on every machine: a cross build (whose programs the
+# measuring scripts cannot start) leaves them to the build machine's own lanes.
+if(KELVARO_NUMPY_MISSING EQUAL 0 AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME tile_colours
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/gfx/measure_colours.py --check)
   add_test(NAME text_contrast

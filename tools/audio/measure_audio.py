@@ -69,9 +69,9 @@ def k_weight(f):
 
 def weighted(x, curve):
     """x filtered by a zero-phase magnitude curve (FFT over the whole signal)."""
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     f = np.fft.rfftfreq(len(x), 1.0 / RATE)
-    return np.fft.irfft(spec * curve(f), len(x))
+    return np.fft.irfft(spectrum * curve(f), len(x))
 
 
 # ------------------------------------------------------------------ measures
