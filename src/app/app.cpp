@@ -220,7 +220,7 @@ void switch_fullscreen() {
   save_options(1); // stored and applied as the options screen's switch is, sound left as it is
 }
 
-void main_loop_pass() {
+void app_frame() {
   input.poll();
   if (input.quit_request == 1) running = 0;
   if (input.fullscreen_request == 1) { // F11, on every screen
@@ -229,8 +229,12 @@ void main_loop_pass() {
   }
   if (counts_as_focus(SDL_GetAppState())) on_focus();
   if (!suspended) dispatch_screen();
-  clock_wait();
   fps = clock_rate();
+}
+
+void main_loop_pass() {
+  app_frame();
+  clock_wait();
 }
 
 void app_shutdown() {

@@ -10,7 +10,10 @@ bool media_folder_from(const std::string& argv0, std::string& folder);
 // exit status (-1 for a plain 0 after --help), with the text to print in message.
 int read_command_line(int argc, const char* const* argv, std::string& message);
 int app_startup(const char* argv0); // 0 when the game can run
-void main_loop_pass();               // one frame: input, focus, screen handler, clock
+// One frame: input, focus, the screen's handler. The desktop loop and the browser's frame
+// callback both run it; only the desktop sleeps after it, to the next tick of the frame clock.
+void app_frame();
+void main_loop_pass();               // one frame of the desktop loop: app_frame, then clock_wait
 void dispatch_screen();              // calls the frame handler that state names
 void app_shutdown();                 // frees the buffers and closes the media layer
 void on_focus();

@@ -27,7 +27,11 @@ int create_temporary(const std::string& path, std::string& temp) {
   }
   return -1;
 }
+
+file_keeper keeper = nullptr;
 } // namespace
+
+void set_file_keeper(file_keeper k) { keeper = k; }
 
 bool write_file_atomically(const std::string& path, const std::string& bytes) {
   std::string temp;
@@ -48,5 +52,5 @@ bool write_file_atomically(const std::string& path, const std::string& bytes) {
     ::unlink(temp.c_str());
     return false;
   }
-  return true;
+  return keeper == nullptr || keeper(path, bytes);
 }

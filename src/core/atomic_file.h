@@ -6,3 +6,9 @@
 // never through a link), syncs it, then renames it over path. Returns false (and leaves the old
 // file whole) when any step fails.
 bool write_file_atomically(const std::string& path, const std::string& bytes);
+
+// Where a save is also kept once it is whole on disk: the browser build keeps it in the page's
+// storage, which outlives the page's files. The keeper's failure makes the save a failure, so
+// that it is reported as any other. None is set on the desktop.
+using file_keeper = bool (*)(const std::string& path, const std::string& bytes);
+void set_file_keeper(file_keeper keeper);

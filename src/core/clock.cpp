@@ -45,4 +45,20 @@ void clock_wait() {
   }
 }
 
+bool clock_due() {
+  uint32_t now = source.ticks();
+  uint32_t period = static_cast<uint32_t>(frame_ms);
+  // Compared by difference, as clock_wait compares, so that the counter's wrap is a tick like any.
+  const int32_t ahead = static_cast<int32_t>(next_deadline - now);
+  if (ahead > 0) {
+    if (static_cast<uint32_t>(ahead) > period) next_deadline = now + period; // the tick counter jumped back
+    return false;
+  }
+  if (static_cast<uint32_t>(-static_cast<int64_t>(ahead)) < period)
+    next_deadline += period; // on the grid, however late within the frame the caller came
+  else
+    next_deadline = now + period; // a whole frame late: the lost time is not made up
+  return true;
+}
+
 int clock_rate() { return frame_rate; }

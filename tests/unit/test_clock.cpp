@@ -89,6 +89,52 @@ TEST_F(ClockTest, ShortFramesStayOnTheGrid) {
   EXPECT_EQ(now, first + 9 * 50);
 }
 
+// The browser's frame callback asks clock_due at every display refresh instead of sleeping.
+TEST_F(ClockTest, DueFramesFollowTheSameGridWithoutSleeping) {
+  struct Case {
+    const char* name;
+    int32_t at;          // the callback's tick, from the current deadline
+    bool due;
+    int32_t next;        // the deadline afterwards, from the old deadline (or from now)
+    bool from_now;
+  };
+  const Case cases[] = {
+      {"a refresh before the deadline is not due", -3, false, 0, false},
+      {"the deadline itself is due and keeps the grid", 0, true, 50, false},
+      {"a refresh 16 ms late is due and keeps the grid", 16, true, 50, false},
+      {"49 ms late still keeps the grid", 49, true, 50, false},
+      {"a whole frame late re-anchors at now", 50, true, 50, true},
+      {"the tick counter jumped back: not due, the grid restarts", -500, false, 50, true},
+  };
+  // Each case also with the deadline just past the counter's wrap and the tick just before it.
+  for (uint32_t start : {1000u, 0xffffffc0u})
+    for (const Case& c : cases) {
+      SetUp();
+      now = start;
+      clock_set_period(50);
+      clock_start();
+      uint32_t deadline = clock_deadline();
+      now = deadline + static_cast<uint32_t>(c.at);
+      EXPECT_EQ(clock_due(), c.due) << c.name << " from " << std::hex << start;
+      EXPECT_TRUE(sleeps.empty()) << c.name;
+      uint32_t base = c.from_now ? now : deadline;
+      EXPECT_EQ(clock_deadline(), base + static_cast<uint32_t>(c.next)) << c.name << " from " << std::hex << start;
+    }
+}
+
+TEST_F(ClockTest, RefreshesAtSixtyPerSecondGiveTwentyFrames) {
+  clock_set_period(50);
+  clock_start();
+  int frames = 0;
+  const uint32_t start = now;
+  for (int refresh = 1; refresh <= 600; refresh++) { // ten seconds of 60 Hz refreshes
+    now = start + static_cast<uint32_t>(refresh * 1000 / 60);
+    if (clock_due()) frames++;
+  }
+  EXPECT_EQ(frames, 200);
+  EXPECT_TRUE(sleeps.empty());
+}
+
 // The millisecond counter wraps after 49.7 days: frames around the wrap keep the grid as any
 // others do, neither skipping their sleep nor sleeping a whole period.
 TEST_F(ClockTest, FramesAcrossTheCounterWrapStayOnTheGrid) {

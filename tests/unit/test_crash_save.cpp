@@ -17,10 +17,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "core/atomic_file.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "driver.h"
@@ -190,6 +193,39 @@ TEST(CrashSave, AFullDiskKeepsTheOldFilesAndIsReportedOncePerFile) {
   EXPECT_EQ(folder.read("opt.tll"), old_save.options_file);
   EXPECT_EQ(folder.read("cont.tll"), old_save.level_file);
   EXPECT_EQ(files_in(folder.media()), 2u) << "a temporary file was left behind";
+  EXPECT_EQ(count_of(err, "opt.tll"), 1) << err;
+  EXPECT_EQ(count_of(err, "cont.tll"), 1) << err;
+  EXPECT_EQ(count_of(err, "\n"), 2) << err;
+}
+
+// The browser build keeps every save in the page's storage as well, through a file keeper: it is
+// handed each save once the file is whole, and storage that refuses a save makes that save a
+// failure, reported once per file as a full disk is.
+TEST(CrashSave, AFileKeeperSeesEachWholeSaveAndItsRefusalIsReportedOncePerFile) {
+  game_folder folder;
+  save_path = data_path = folder.media();
+  static std::vector<std::string> kept; // path, bytes, path, bytes...
+  std::string err;
+  int code = run_in_child(
+      [] {
+        set_file_keeper([](const std::string& path, const std::string& bytes) {
+          std::ifstream file(path, std::ios::binary);
+          std::string on_disk((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+          kept.push_back(path);
+          kept.push_back(on_disk == bytes ? bytes : "<not yet on disk>");
+          return true;
+        });
+        save_both(new_save);
+        const std::vector<std::string> expected = {save_path + "opt.tll", new_save.options_file,
+                                                   save_path + "cont.tll", new_save.level_file};
+        if (kept != expected) return 4;
+        set_file_keeper([](const std::string&, const std::string&) { return false; });
+        for (int i = 0; i < 3; i++) save_both(i % 2 ? old_save : new_save);
+        set_file_keeper(nullptr);
+        return 0;
+      },
+      err);
+  EXPECT_EQ(code, 0) << "the keeper was not handed exactly the two saves as written";
   EXPECT_EQ(count_of(err, "opt.tll"), 1) << err;
   EXPECT_EQ(count_of(err, "cont.tll"), 1) << err;
   EXPECT_EQ(count_of(err, "\n"), 2) << err;

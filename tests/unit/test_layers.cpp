@@ -36,6 +36,8 @@ TEST(Layers, EachFolderIncludesOnlyItselfAndTheFoldersBelow) {
       {"game", {"core", "audio", "gfx", "text", "game", "game/rules", "screens"}},
       {"screens", {"core", "audio", "gfx", "text", "game", "game/rules", "screens"}},
       {"app", {"core", "audio", "gfx", "text", "game", "game/rules", "screens", "app"}},
+      // The browser build's own start-up and drivers, above everything the desktop shares.
+      {"platform/web", {"core", "audio", "gfx", "text", "game", "game/rules", "screens", "app", "platform"}},
   };
   namespace fs = std::filesystem;
   const fs::path src = fs::path(KELVARO_SOURCE_DIR) / "src";
