@@ -205,6 +205,20 @@ bool lasts(const fast_board& f, int depth) {
   return false;
 }
 
+// Moves a solution from f still takes: one departure per move, and a teleport pair is left
+// once (from the end it jumps to). An upper bound on boards that cannot be cleared.
+int moves_left(const fast_board& f) {
+  int n = 0, teleports = 0;
+  for (int i = 0; i < CELLS; i++) {
+    int c = f.cell[i];
+    if (c >= 1 && c <= 9) n += c;
+    else if (c >= CELL_TELEPORT_FIRST) teleports++;
+    else if (c > 0 && c != CELL_GOAL) n++;
+  }
+  if (f.cell[f.pos] >= CELL_TELEPORT_FIRST) teleports--, n++;
+  return n + teleports / 2;
+}
+
 struct node {
   bool win = false;
   double count = 0;       // solutions from this board
@@ -247,7 +261,9 @@ struct counter {
     }
     int t[4];
     int open = open_moves(b.f, t);
-    if (open == 0 || board_is_dead(b.f)) {
+    bool dead = open == 0 || board_is_dead_quick(b.f) ||
+                (moves_left(b.f) >= o.full_test_moves && board_is_dead(b.f));
+    if (dead) {
       seen.put(b.k, 0);
       return 0;
     }
@@ -423,6 +439,10 @@ level_analysis analyse_level(const fast_board& start, const analysis_options& op
   r.decisions = n.decisive;
   r.difficulty = std::max(0.0, -std::log2(n.chance));
   r.lookahead_difficulty = std::max(0.0, -std::log2(n.careful));
+  if (!options.find_survival) {
+    r.complete = true;
+    return r;
+  }
 
   // The first chance to go wrong: walk the winning moves from the start until a board where
   // some open move loses; every board on the way offers only winning moves.

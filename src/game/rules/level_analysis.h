@@ -13,6 +13,10 @@ struct analysis_options {
   // a level whose wrong moves all end sooner reports that share (survival_at_most_floor).
   double survival_floor = 0;
   double survival_stop = 0; // when above 0: a losing play this long (share) ends that search
+  bool find_survival = true; // false: skip the longest losing play (survival stays -1)
+  // Boards with at least this many moves left get the solver's full dead-board test, the
+  // others only its quick part (the full test costs more than it saves near the end).
+  int full_test_moves = 0;
 };
 
 // Every move of a winning play is made from a board with one or more open moves:
