@@ -213,10 +213,11 @@ double score_of(const slot_goal& g, const level& l) {
   const world_spec& w = *g.w;
   shape s = shape_of(l.cells);
   double sol = std::log2(std::max(1.0, a.solutions));
-  // The longest losing play; when its search was cut short (a play as long as the stop was
-  // found, or the budget ran out) it counts as well beyond the limit.
+  // The longest losing play; when its search ran out of budget, the longest play it found (a
+  // lower bound, which still tells a level whose wrong moves go on and on) and at least a
+  // little beyond the limit.
   double survival = a.survival < 0 ? 0 : static_cast<double>(a.survival) / a.moves;
-  if (!a.survival_exact) survival = std::max(survival, w.max_survival + 0.15);
+  if (!a.survival_exact) survival = std::max(survival, w.max_survival + 0.05);
   // Islands of a few cells are no islands to a player.
   std::vector<int> sizes = island_sizes(l.cells);
   // Broken goals, each measured so that a little wrong costs a little.
@@ -224,7 +225,7 @@ double score_of(const slot_goal& g, const level& l) {
   bad += over(sol, std::log2(w.cap));
   bad += 10 * over(a.free_moves, w.max_free);
   bad += 10 * over(w.min_decisive, a.decisive);
-  bad += 5 * over(survival, g.teaching ? std::min(0.5, w.max_survival) : w.max_survival);
+  bad += 8 * over(survival, g.teaching ? std::min(0.5, w.max_survival) : w.max_survival);
   bad += over(a.moves, g.moves_hi) / 2.0 + over(g.moves_lo, a.moves) / 2.0;
   if (g.teaching) bad += over(a.difficulty, g.w->teach_d_hi) + over(g.w->teach_d_lo, a.difficulty);
   bad += over(w.min_arrows, s.arrows) + over(w.min_top_count, s.top);
@@ -262,7 +263,6 @@ void evaluate(const slot_goal& g, candidate& c, double threshold = 1e300) {
   o.full_test_moves = 12;
   o.survival_budget = 4000;
   o.survival_floor = g.w->max_survival;
-  o.survival_stop = g.w->max_survival + 0.2;
   o.find_survival = false;
   c.l.a = analyse_level(f, o);
   c.score = score_of(g, c.l);
