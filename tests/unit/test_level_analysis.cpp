@@ -155,6 +155,13 @@ TEST(LevelAnalysis, AgreesWithACountOverEveryPlay) {
     SCOPED_TRACE(level_rows(cells));
     level_analysis a = analyse_level(start);
     ASSERT_TRUE(a.complete);
+    // The solver's dead-board test only saves work: with its quick part alone, the same figures.
+    analysis_options quick;
+    quick.full_test_moves = 1000;
+    level_analysis b = analyse_level(start, quick);
+    EXPECT_EQ(b.solutions, a.solutions);
+    EXPECT_EQ(b.difficulty, a.difficulty);
+    EXPECT_EQ(b.survival, a.survival);
     plain_count p;
     bool wins = plain_count::wins(start);
     ASSERT_EQ(a.solvable, wins);

@@ -356,7 +356,6 @@ struct longest_play {
   long long boards = 0;
   bool stopped = false;
   int best = 0; // longest play found, in moves from the start (or the floor asked for)
-  int stop_at = 1 << 30; // a play this long ends the search
 
   explicit longest_play(const analysis_options& options) : o(options) {}
 
@@ -364,7 +363,6 @@ struct longest_play {
   int run(const keyed& b, int depth, bool* exact) {
     best = std::max(best, depth);
     *exact = true;
-    if (best >= stop_at) stopped = true;
     if (stopped) return 0;
     int* known = seen.get(b.k);
     if (known) {
@@ -455,7 +453,6 @@ level_analysis analyse_level(const fast_board& start, const analysis_options& op
   longest_play lp(options);
   const int floor = options.survival_floor > 0 ? static_cast<int>(options.survival_floor * r.moves) : 0;
   lp.best = floor;
-  if (options.survival_stop > 0) lp.stop_at = static_cast<int>(std::ceil(options.survival_stop * r.moves));
   while (!stack.empty()) {
     entry e = stack.back();
     stack.pop_back();

@@ -12,7 +12,6 @@ struct analysis_options {
   // When above 0, the longest losing play is only looked for beyond this share of the solution:
   // a level whose wrong moves all end sooner reports that share (survival_at_most_floor).
   double survival_floor = 0;
-  double survival_stop = 0; // when above 0: a losing play this long (share) ends that search
   bool find_survival = true; // false: skip the longest losing play (survival stays -1)
   // Boards with at least this many moves left get the solver's full dead-board test, the
   // others only its quick part (the full test costs more than it saves near the end).
