@@ -29,7 +29,8 @@ done
 bash scripts/setup.sh
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKELVARO_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j2 --target fuzz_all >/dev/null
+# Only the targets asked for are built.
+cmake --build build-fuzz -j2 --target "${targets[@]/#/fuzz_}" >/dev/null
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="detect_leaks=1"
@@ -50,10 +51,14 @@ fuzz_one() {
   # Pictures, samples and tracks are larger than the text files (the marker sheet is 47 KB).
   local max_len=16384
   case "$t" in sprite|sound|music) max_len=65536 ;; esac
+  # A hostile picture or effect must cost well under 100 MB: no single allocation may pass 64 MB
+  # there (the largest picture taken, 4 M pixels of 4 bytes, is 16 MB).
+  local malloc_limit=512
+  case "$t" in sprite|sound) malloc_limit=64 ;; esac
   local status=0
   /usr/bin/time -f '%U %S' -o "build-fuzz/cpu_$t" \
     "$program" "$work" "tests/fuzz/corpus/$t" -max_total_time="$seconds" -max_len="$max_len" \
-    -rss_limit_mb=2048 -malloc_limit_mb=512 -close_fd_mask=2 -print_final_stats=1 \
+    -rss_limit_mb=2048 -malloc_limit_mb="$malloc_limit" -close_fd_mask=2 -print_final_stats=1 \
     -artifact_prefix="$findings/" >"$log" 2>&1 || status=$?
   local runs cpu found
   runs=$(grep -o 'Done [0-9]* runs' "$log" | grep -o '[0-9]*' || true)

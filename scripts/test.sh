@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite twice: plain, and under
-# AddressSanitizer with UndefinedBehaviorSanitizer.
+# The whole test suite, lane by lane: each scripts/lanes/NAME.sh builds and tests one
+# configuration (classic: x86-64 plain and sanitized; compat: the plain build on sdl12-compat;
+# deb: the Debian package; armhf: cross-built, under emulation). Installs what the lanes need, runs every lane even when one fails, and
+# ends with each lane's result and times.
+#   bash scripts/test.sh                     every lane
+#   KELVARO_LANES="classic deb" bash scripts/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+if [ -n "${KELVARO_LANES:-}" ]; then
+  read -r -a lanes <<< "$KELVARO_LANES"
+else
+  # compat runs the classic lane's plain build against the newer library, so it comes after it.
+  lanes=(classic compat deb armhf)
+fi
+for lane in "${lanes[@]}"; do
+  [ -f "scripts/lanes/$lane.sh" ] || { echo "No lane '$lane' in scripts/lanes/" >&2; exit 2; }
+done
+bash scripts/setup.sh "${lanes[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
-
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKELVARO_SANITIZE=ON >/dev/null
-cmake --build build-asan -j"$jobs"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd build-asan && ctest --output-on-failure -j"$jobs")
+# Each lane's wall-clock time, and the processor time of everything it ran (on a machine that
+# others share, the second says what the lane itself costs).
+status=0
+summary=""
+times=$(mktemp)
+trap 'rm -f "$times"' EXIT
+for lane in "${lanes[@]}"; do
+  echo "=== lane $lane"
+  if /usr/bin/time -f "%e %U %S" -o "$times" bash "scripts/lanes/$lane.sh"; then result=passed; else result=FAILED; status=1; fi
+  read -r wall user sys < <(tail -n 1 "$times")
+  summary+=$(awk -v l="$lane" -v r="$result" -v w="$wall" -v u="$user" -v s="$sys" \
+    'BEGIN { printf "%-10s %-7s %6.0f s, processor %6.0f s", l, r, w, u + s }')$'\n'
+done
+echo "=== lanes"
+printf '%s' "$summary"
+exit $status

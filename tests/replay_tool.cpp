@@ -1,5 +1,6 @@
 // kelvaro_replay: records the checksums of a replay script, or verifies a recorded replay.
-//   kelvaro_replay record IN OUT   plays IN and writes it with every check's checksum filled in
+//   kelvaro_replay record IN OUT   plays IN and writes it with every check's checksum filled in,
+//                                  and the screens as this media layer draws them
 //   kelvaro_replay verify FILE...  plays each file and reports every difference (exit 1 if any)
 #include <cstdio>
 #include <fstream>
@@ -45,9 +46,10 @@ int main(int argc, char** argv) {
         failed++;
         continue;
       }
-      auto problems = kelvaro_test::play_replay(r, false);
+      std::string note;
+      auto problems = kelvaro_test::play_replay(r, false, &note);
       for (const std::string& p : problems) std::fprintf(stderr, "%s: %s\n", argv[i], p.c_str());
-      std::printf("%s: %s\n", argv[i], problems.empty() ? "matches" : "DIFFERS");
+      std::printf("%s: %s; %s\n", argv[i], problems.empty() ? "matches" : "DIFFERS", note.c_str());
       if (!problems.empty()) failed++;
     }
     return failed ? 1 : 0;

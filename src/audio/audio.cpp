@@ -6,9 +6,15 @@
 #include <SDL/SDL_mixer.h>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <memory>
+#include <unistd.h>
+#include <vector>
 
+#include "audio/wave.h"
 #include "core/globals.h"
+#include "core/regular_file.h"
 
 int music_level, effects_level;
 
@@ -16,6 +22,92 @@ namespace {
 // The device is opened once by display_open and closed once by display_close. The objects'
 // destructors leave it alone, so it is closed exactly as often as it was opened.
 bool device_open = false;
+bool silenced = false; // the device paused because both levels are 0
+
+// The effects started while the device was paused: when, for how long, how often.
+struct silent_start {
+  bool started = false;
+  Uint32 at = 0, length_ms = 0;
+  int loops = 0;
+};
+silent_start silent_starts[MIX_CHANNELS];
+
+// Nothing is mixed while nothing can be heard (the sound switched off, or both volumes at 0): the
+// device is paused, so the mixer's thread does no work, and resumed when a level rises again.
+// An effect started in between would then play from its start, late: one that would have ended
+// by now is stopped instead, so that what is heard is what playing it silently would have left.
+// (The music goes on from where it was paused.)
+void mix_only_what_is_heard() {
+  if (!device_open) return;
+  const bool silent = music_level == 0 && effects_level == 0;
+  if (silent == silenced) return;
+  if (!silent) {
+    const Uint32 now = SDL_GetTicks();
+    for (int channel = 0; channel < MIX_CHANNELS; channel++) {
+      const silent_start& s = silent_starts[channel];
+      if (s.started && s.loops == 0 && now - s.at >= s.length_ms) Mix_HaltChannel(channel);
+      silent_starts[channel] = silent_start();
+    }
+  }
+  SDL_PauseAudio(silent ? 1 : 0);
+  silenced = silent;
+}
+
+// Notes an effect started on a paused device.
+void note_silent_start(int channel, const Mix_Chunk* chunk, int loops) {
+  if (!silenced || channel < 0 || channel >= MIX_CHANNELS) return;
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0) return;
+  const Uint32 bytes_per_second = static_cast<Uint32>(frequency) * static_cast<Uint32>(channels) * ((format & 0xff) / 8);
+  silent_start& s = silent_starts[channel];
+  s.started = true;
+  s.at = SDL_GetTicks();
+  s.length_ms = bytes_per_second ? static_cast<Uint32>(static_cast<unsigned long long>(chunk->alen) * 1000 / bytes_per_second) : 0;
+  s.loops = loops;
+}
+
+// Every track loaded is kept, by its path, until the device closes: going back to a track (the
+// menu's, a level's) then costs no loading, which took the tracker library 1.5 to 2.3 M
+// instructions a track, most of a frame on the handheld. A kept track played again starts from
+// its beginning, as a freshly loaded one does. The game has six small tracks.
+// Each track is read by the game from a regular file (a FIFO would hold the mixer's own open for
+// ever) and handed over from memory, which the decoder may read while the track plays: the bytes
+// live on the heap, where moving the set's entries leaves them.
+struct kept_track {
+  std::string path;
+  Mix_Music* track;
+  std::unique_ptr<std::string> bytes;
+  SDL_RWops* stream;
+};
+std::vector<kept_track> kept_tracks;
+
+bool read_sound_file(const std::string& path, std::string& bytes);
+
+Mix_Music* kept_or_loaded(const std::string& path) {
+  for (const kept_track& k : kept_tracks)
+    if (k.path == path) return k.track;
+  auto bytes = std::make_unique<std::string>();
+  if (!read_sound_file(path, *bytes)) return nullptr;
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  if (!stream) return nullptr;
+  Mix_Music* track = Mix_LoadMUSType_RW(stream, MUS_NONE, 0);
+  if (!track) {
+    SDL_RWclose(stream);
+    return nullptr;
+  }
+  kept_tracks.push_back({path, track, std::move(bytes), stream});
+  return track;
+}
+
+void release_kept_tracks() {
+  if (!kept_tracks.empty()) Mix_HaltMusic();
+  for (const kept_track& k : kept_tracks) {
+    Mix_FreeMusic(k.track);
+    SDL_RWclose(k.stream);
+  }
+  kept_tracks.clear();
+}
 
 int clamp_level(int level) { return level < 0 ? 0 : level > 128 ? 128 : level; }
 int level_of(int channel) { return channel == 0 ? music_level : effects_level; }
@@ -28,68 +120,50 @@ bool join_path(const char* folder, const char* file_name, std::string& path) {
   return false;
 }
 
-// The media layer converts a sample to the device's format by the channel count and rate that
-// its header gives, and crashes on a WAV header with no channels or with a rate far from any
-// real one (below 50 or above ten million per second). It also takes every chunk up to the
-// samples into memory at the size the chunk claims, so a corrupt size asks for gigabytes, and a
-// file that ends before its samples has chunk sizes read from uninitialised memory. Such files
-// are refused before the mixer sees them. The game's effects are plain PCM WAV files, so the
-// mixer's other loaders (and the odd WAV layouts it also takes) are not offered anything.
-bool wave_usable(SDL_RWops* file) {
-  const int start = SDL_RWtell(file);
-  const long long length = SDL_RWseek(file, 0, RW_SEEK_END);
-  SDL_RWseek(file, start, RW_SEEK_SET);
-  bool usable = true;
-  Uint8 head[12];
-  if (SDL_RWread(file, head, 1, 12) != 12 || std::memcmp(head, "RIFF", 4) != 0 ||
-      std::memcmp(head + 8, "WAVE", 4) != 0) {
-    SDL_SetError("not a WAV file");
-    usable = false;
-  } else if (std::memcmp(head + 4, "WAVE", 4) == 0) {
-    // The media layer then takes "WAVE" for the header's end and reads the chunks from the next
-    // word on, where this check would read them four bytes later; such a header, with no length,
-    // is no file the game ships.
-    SDL_SetError("WAV header without its length");
-    usable = false;
-  } else {
-    Uint8 chunk[8];
-    bool samples = false;
-    // A real file has a handful of chunks before its samples.
-    for (int n = 0; usable && n < 64 && SDL_RWread(file, chunk, 1, 8) == 8; n++) {
-      const Uint32 size = chunk[4] | chunk[5] << 8 | chunk[6] << 16 | static_cast<Uint32>(chunk[7]) << 24;
-      const long long left = length - SDL_RWtell(file);
-      if (size > left) {
-        // (The media layer's error text knows no 64-bit numbers; the file is small.)
-        SDL_SetError("WAV chunk of %u bytes with %d bytes left in the file", size, static_cast<int>(left));
-        usable = false;
-      } else if (std::memcmp(chunk, "fmt ", 4) == 0) {
-        // The mixer reads 16 bytes of format whatever the chunk's size. The game's effects are
-        // plain PCM; the compressed formats' decoders are not needed and are left out.
-        Uint8 fmt[16];
-        if (size < 16 || SDL_RWread(file, fmt, 1, 16) != 16) {
-          SDL_SetError("WAV format chunk of %u bytes", size);
-          usable = false;
-          break;
-        }
-        const int tag = fmt[0] | fmt[1] << 8, channels = fmt[2] | fmt[3] << 8;
-        const Uint32 rate = fmt[4] | fmt[5] << 8 | fmt[6] << 16 | static_cast<Uint32>(fmt[7]) << 24;
-        usable = tag == 1 && channels >= 1 && channels <= 2 && rate >= 1000 && rate <= 192000;
-        if (!usable) SDL_SetError("WAV format %d with %d channels at %u per second", tag, channels, rate);
-        SDL_RWseek(file, static_cast<int>(size + (size & 1)) - 16, RW_SEEK_CUR);
-      } else if (std::memcmp(chunk, "data", 4) == 0) {
-        samples = true;
-        break; // the mixer reads nothing past the samples
-      } else if (SDL_RWseek(file, static_cast<int>(size + (size & 1)), RW_SEEK_CUR) < 0) {
-        break;
-      }
-    }
-    if (usable && !samples) {
-      SDL_SetError("WAV file without its samples");
-      usable = false;
-    }
+// The largest effect or track file read (the game's are some tens of kilobytes).
+const size_t max_sound_bytes = 16u << 20;
+
+// Reads a whole regular file for the mixer; false (with the media layer's error set) otherwise.
+bool read_sound_file(const std::string& path, std::string& bytes) {
+  std::string why;
+  if (!read_small_file(path, bytes, max_sound_bytes + 1, &why)) {
+    SDL_SetError("Couldn't open %s%s%s", path.c_str(), why.empty() ? "" : ": ", why.c_str());
+    return false;
   }
-  SDL_RWseek(file, start, RW_SEEK_SET);
-  return usable;
+  if (bytes.size() > max_sound_bytes) {
+    SDL_SetError("larger than %u bytes", static_cast<unsigned>(max_sound_bytes));
+    return false;
+  }
+  return true;
+}
+
+// The effect's samples converted to the format the mixer really plays (as it reports it), by the
+// validated numbers of the game's own WAV reader. Returns a buffer of whole device frames.
+Uint8* convert_wave(const std::string& file, const wave_samples& w, Uint32& length) {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&rate, &format, &channels)) return nullptr;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, w.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB, static_cast<Uint8>(w.channels), w.rate,
+                        format, static_cast<Uint8>(channels), rate) < 0)
+    return nullptr;
+  const size_t room = w.length * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1);
+  Uint8* buffer = static_cast<Uint8*>(SDL_malloc(room > 0 ? room : 1));
+  if (!buffer) {
+    SDL_SetError("out of memory");
+    return nullptr;
+  }
+  std::memcpy(buffer, file.data() + w.offset, w.length);
+  cvt.buf = buffer;
+  cvt.len = static_cast<int>(w.length);
+  if (SDL_ConvertAudio(&cvt) < 0) {
+    SDL_free(buffer);
+    return nullptr;
+  }
+  const Uint32 frame = static_cast<Uint32>(channels * ((format & 0xff) / 8));
+  length = static_cast<Uint32>(cvt.len_cvt);
+  if (frame > 0) length -= length % frame;
+  return buffer;
 }
 } // namespace
 
@@ -103,73 +177,89 @@ sound::~sound() { Free(); }
 
 void sound::Free() {
   // Safe after the device is closed: the mixer then has no channels left to search.
-  if (chunk) Mix_FreeChunk(chunk);
+  if (chunk) Mix_FreeChunk(chunk); // the chunk's samples are the game's own, freed below
   chunk = nullptr;
+  if (samples) SDL_free(samples);
+  samples = nullptr;
 }
 
 void sound::Load(const char* folder, const char* file_name) {
   Free();
-  std::string path;
+  // Without a device there is nothing to play on; its absence was told once when opening it.
+  if (!device_open) return;
+  std::string path, bytes, why;
   if (!join_path(folder, file_name, path)) return;
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  if (file && !wave_usable(file)) {
-    SDL_RWclose(file);
-    file = nullptr;
+  wave_samples w;
+  Uint32 length = 0;
+  // The media layer never parses an effect: the game reads the file, the media layer converts
+  // the validated samples, and the mixer is handed the finished ones.
+  if (read_sound_file(path, bytes)) {
+    if (!read_wave(bytes, w, &why)) SDL_SetError("%s", why.c_str());
+    else samples = convert_wave(bytes, w, length);
   }
-  chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+  if (samples) {
+    chunk = Mix_QuickLoad_RAW(samples, length);
+    if (!chunk) {
+      SDL_free(samples);
+      samples = nullptr;
+    }
+  }
   if (!chunk) std::fprintf(stderr, "Couldn't load %s: %s\n", file_name ? file_name : "", SDL_GetError());
 }
 
 void sound::Play(int channel, int loops) {
-  if (!chunk) return; // the mixer is never handed a missing sample
+  if (!chunk || !device_open) return; // the mixer is never handed a missing sample
   // Set before the start as well, so that no buffer is mixed at a level left from earlier.
   if (channel >= 0) Mix_Volume(channel, level_of(channel));
   int playing = Mix_PlayChannelTimed(channel, chunk, loops, -1);
   Mix_Volume(playing >= 0 ? playing : channel, level_of(channel));
+  note_silent_start(playing, chunk, loops);
 }
 
-void sound::ApplyVolume(int channel) { Mix_Volume(channel, level_of(channel)); }
-void sound::Halt(int channel) { Mix_HaltChannel(channel); }
-void sound::Pause(int channel) { Mix_Pause(channel); }
-void sound::Resume(int channel) { Mix_Resume(channel); }
+void sound::ApplyVolume(int channel) { if (device_open) Mix_Volume(channel, level_of(channel)); }
+void sound::Halt(int channel) { if (device_open) Mix_HaltChannel(channel); }
+void sound::Pause(int channel) { if (device_open) Mix_Pause(channel); }
+void sound::Resume(int channel) { if (device_open) Mix_Resume(channel); }
 
-music::~music() {
-  // At process exit after the device was closed, the tracker library is already shut down and
-  // must not be asked to free the song; the process is ending, so the memory goes with it.
-  if (track && device_open) Mix_FreeMusic(track);
-  track = nullptr;
-}
+// The tracks belong to the kept set, which the device's closing releases.
+music::~music() { track = nullptr; }
 
-void music::Free() {
-  if (track) Mix_FreeMusic(track);
-  track = nullptr;
-}
+void music::Free() { track = nullptr; }
 
 void music::Load(const char* folder, const char* file_name) {
   // The name is kept even when loading fails, so that the same missing track is not tried again.
   name = file_name ? file_name : "";
   Free();
+  if (!device_open) return; // silent: no device was told once
   std::string path;
   if (!join_path(folder, file_name, path)) return;
-  track = Mix_LoadMUS(path.c_str());
+  track = kept_or_loaded(path);
   if (!track) std::fprintf(stderr, "Couldn't load %s: %s\n", name.c_str(), SDL_GetError());
 }
 
+void keep_music(const char* folder, const char* file_name) {
+  std::string path;
+  if (device_open && join_path(folder, file_name, path) && !kept_or_loaded(path))
+    std::fprintf(stderr, "Couldn't load %s: %s\n", file_name ? file_name : "", SDL_GetError());
+}
+
 void music::Play() {
-  if (!track) return;
+  if (!track || !device_open) return;
   Mix_PlayMusic(track, -1);
   Mix_VolumeMusic(music_level);
 }
 
-void music::ApplyVolume() { Mix_VolumeMusic(music_level); }
-void music::Halt() { Mix_HaltMusic(); }
-void music::Pause() { Mix_PauseMusic(); }
-void music::Resume() { Mix_ResumeMusic(); }
+// Without a device the mixer is never called (it would only say so).
+void music::ApplyVolume() { if (device_open) Mix_VolumeMusic(music_level); }
+void music::Halt() { if (device_open) Mix_HaltMusic(); }
+void music::Pause() { if (device_open) Mix_PauseMusic(); }
+void music::Resume() { if (device_open) Mix_ResumeMusic(); }
 
 void apply_volumes() {
   sfx[0].ApplyVolume(1);
   sfx[0].ApplyVolume(2);
   tune.ApplyVolume();
+  mix_only_what_is_heard();
 }
 
 void switch_music(const char* file_name) {
@@ -181,17 +271,40 @@ void switch_music(const char* file_name) {
 
 void audio_open() {
   if (device_open) return;
-  if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128) < 0) {
-    std::fprintf(stderr, "Couldn't open audio: %s\n", SDL_GetError());
+  // The sound system's own libraries write their complaints straight to stderr (eight lines
+  // from ALSA on a machine without a sound card): while the device opens they go to /dev/null,
+  // and one line tells why there is no sound. The game then runs silent and says nothing more.
+  std::fflush(stderr);
+  const int saved = dup(2), quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && quiet >= 0) dup2(quiet, 2);
+  bool opened = true;
+  std::string why;
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+    why = std::string("Couldn't initialize SDL_AUDIO: ") + SDL_GetError();
+    opened = false;
+  } else if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128) < 0) {
+    why = std::string("Couldn't open audio: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    opened = false;
+  }
+  if (saved >= 0 && quiet >= 0) dup2(saved, 2);
+  if (saved >= 0) close(saved);
+  if (quiet >= 0) close(quiet);
+  if (!opened) {
+    std::fprintf(stderr, "No sound: %s; the game plays silent\n", why.c_str());
     return;
   }
   device_open = true;
+  silenced = false; // the mixer starts the device playing
 }
 
 void audio_close() {
   if (!device_open) return;
+  Mix_HaltChannel(-1);
+  release_kept_tracks(); // while the tracker library is still there to free them
   Mix_CloseAudio();
   device_open = false;
+  silenced = false;
 }
 
 bool audio_is_open() { return device_open; }

@@ -11,6 +11,7 @@ void set_volumes(int music, int effects);
 class sound {
 public:
   Mix_Chunk* chunk = nullptr;
+  unsigned char* samples = nullptr; // the chunk's converted samples, owned here
   sound() = default;
   ~sound();
   sound(const sound&) = delete;
@@ -23,6 +24,8 @@ public:
   void Resume(int channel);
   void Free();
 };
+
+struct SDL_RWops;
 
 class music {
 public:
@@ -40,6 +43,10 @@ public:
   void Resume();
   void Free();
 };
+
+// Loads a track into the kept set without playing it, so that switching to it later costs no
+// loading (start-up keeps every track of the game).
+void keep_music(const char* folder, const char* file_name);
 
 // Applies the two levels to effects channels 1 and 2 and to the music.
 void apply_volumes();

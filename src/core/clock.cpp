@@ -28,11 +28,14 @@ void clock_start() { next_deadline = source.ticks() + static_cast<uint32_t>(fram
 void clock_wait() {
   uint32_t now = source.ticks();
   uint32_t period = static_cast<uint32_t>(frame_ms);
-  if (now >= next_deadline) { // late: no sleep, the lost time is not made up
+  // The difference, not the ticks themselves, is compared: the counter wraps after 49.7 days,
+  // and a deadline just past the wrap is still ahead of a tick just before it.
+  const int32_t ahead = static_cast<int32_t>(next_deadline - now);
+  if (ahead <= 0) { // late: no sleep, the lost time is not made up
     next_deadline = now + period;
     return;
   }
-  uint32_t remaining = next_deadline - now;
+  uint32_t remaining = static_cast<uint32_t>(ahead);
   if (remaining > period) { // the deadline is too far ahead: the tick counter jumped back
     next_deadline = now + period;
     source.sleep(period);

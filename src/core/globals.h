@@ -26,6 +26,7 @@ extern sound sfx[6];
 extern font font12, font10, font7, font80;
 extern fade screen_fade;
 extern sprite pic_particle;
+extern sprite pic_hint[3]; // the hint's arrows, the layout's hint key ("?"), the message bar
 extern std::string state, phase;
 
 // Writes n in decimal into one shared buffer and returns it; each call overwrites the last text.

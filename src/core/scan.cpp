@@ -5,25 +5,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
-
-bool read_small_file(const std::string& path, std::string& bytes, size_t max_bytes) {
-  bytes.clear();
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char buffer[4096];
-  while (bytes.size() < max_bytes) {
-    size_t want = max_bytes - bytes.size();
-    if (want > sizeof buffer) want = sizeof buffer;
-    size_t got = std::fread(buffer, 1, want, f);
-    if (got == 0) break;
-    bytes.append(buffer, got);
-  }
-  std::fclose(f);
-  return true;
-}
 
 void text_scanner::skip_space() {
   while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) pos++;

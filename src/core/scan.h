@@ -4,8 +4,7 @@
 #include <cstddef>
 #include <string>
 
-// Reads at most max_bytes of a file. Returns false when it cannot be opened or is a folder.
-bool read_small_file(const std::string& path, std::string& bytes, size_t max_bytes);
+#include "core/regular_file.h" // read_small_file
 
 class text_scanner {
 public:

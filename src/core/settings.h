@@ -8,8 +8,12 @@ extern int fullscreen_changed;
 
 void read_config();
 void read_options();
-// Writes opt.tll; with keep_sound 0 switches sound on; re-opens the display if full screen changed.
+// With keep_sound 0 switches the sound on; writes opt.tll; then runs options_effects, which
+// applies the volumes and re-opens the display if full screen changed.
 void save_options(int keep_sound);
+// The sound and the display live above this floor, so start-up installs what saving sets in
+// motion there (apply_option_effects); without it only the file is written.
+extern void (*options_effects)(int keep_sound);
 // The exact bytes of opt.tll for the current options ("5 8 0 0 1" with the defaults).
 std::string options_text();
 

@@ -7,24 +7,16 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "game/game_state.h"
+#include "game/hint_play.h"
+#include "game/picture_set.h"
 #include "gfx/display.h"
 #include "gfx/sprite.h"
 #include "text/font.h"
 
 void load_picture_set(int level) {
-  if (level > 80) return; // no group
-  int group = level <= 10 ? 1 : (level - 1) / 10 + 1;
-  char back_name[16], cells_name[16];
-  std::snprintf(back_name, sizeof back_name, "%d.jpg", group);
-  if (group == 1)
-    std::snprintf(cells_name, sizeof cells_name, "klocki.jpg");
-  else
-    std::snprintf(cells_name, sizeof cells_name, "klocki%d.jpg", group);
-  // Loaded again at every level start, also when the group has not changed.
-  pic_back.Load(data_dir, back_name, 0, 0);
-  pic_cells.Load(data_dir, cells_name, 0, 0);
-  pic_cells.frame_w = static_cast<float>(24 * scale);
-  pic_cells.frame_h = static_cast<float>(24 * scale);
+  // Kept when the group has not changed; otherwise decoded now, whole.
+  start_picture_set(level);
+  finish_picture_set();
 }
 
 void draw_backdrop() {
@@ -57,6 +49,7 @@ void draw_backdrop() {
     pic_back.y = static_cast<float>(board_origin_y);
     pic_back.Blit();
   }
+  draw_hint_key(); // the layout's "?" area, with the backdrop it stands on
 }
 
 void draw_cells() {

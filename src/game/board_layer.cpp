@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/settings.h"
@@ -36,6 +37,7 @@ struct layer_source {
 SDL_Surface* layer;              // the backdrop and cells, as last drawn
 layer_source source;             // what they were drawn from
 bool covers;                     // whether the backdrop alone paints every pixel of the screen
+bool holds_backdrop;             // whether layer holds the backdrop (without the cells)
 bool holds_board;                // whether layer holds the board below
 int board[BOARD_SIZE + 1][BOARD_SIZE + 1];
 static_assert(sizeof board == sizeof game.board, "the kept board is the game's board");
@@ -58,32 +60,38 @@ private:
   SDL_Surface* saved;
 };
 
-// FNV-1a over the rows of the layer's pixels (64 bits: two different pictures give the same
-// number once in 2^64).
-uint64_t layer_checksum() {
-  uint64_t hash = 14695981039346656037ull;
-  if (SDL_LockSurface(layer) < 0) return 0;
-  const size_t bytes = static_cast<size_t>(layer->w) * layer->format->BytesPerPixel;
-  for (int y = 0; y < layer->h; y++) {
-    const Uint8* p = static_cast<const Uint8*>(layer->pixels) + static_cast<ptrdiff_t>(y) * layer->pitch;
-    for (size_t i = 0; i < bytes; i++) hash = (hash ^ p[i]) * 1099511628211ull;
-  }
-  SDL_UnlockSurface(layer);
-  return hash;
-}
-
 // Whether the backdrop paints every pixel opaquely: drawn over black and over white it must give
 // the same picture. A screen size no layout knows, or a picture smaller than its place, leaves
-// pixels of the last frame showing, and those frames are drawn as they always were. (Compared by
-// checksum, so that the check needs no second screen-sized picture.)
+// pixels of the last frame showing, and those frames are drawn as they always were. The drawing
+// over black stays in the layer; the one over white is made and compared a band of rows at a
+// time, each band kept aside in a small buffer, so the check needs no second screen-sized picture
+// and compares every pixel (a checksum of every byte had cost more than the rest of the frame).
+// Afterwards the layer holds the backdrop.
 bool backdrop_covers_screen() {
   drawing_into_layer into;
   SDL_FillRect(layer, nullptr, 0);
   draw_backdrop();
-  const uint64_t over_black = layer_checksum();
-  SDL_FillRect(layer, nullptr, 0xffffffffu);
-  draw_backdrop();
-  return layer_checksum() == over_black;
+  if (SDL_MUSTLOCK(layer) || !layer->pixels) return false;
+  const int band_rows = 16;
+  const size_t row_bytes = static_cast<size_t>(layer->w) * layer->format->BytesPerPixel;
+  std::vector<Uint8> kept(row_bytes * band_rows);
+  bool same = true;
+  for (int top = 0; same && top < layer->h; top += band_rows) {
+    const int rows = layer->h - top < band_rows ? layer->h - top : band_rows;
+    Uint8* first = static_cast<Uint8*>(layer->pixels) + static_cast<ptrdiff_t>(top) * layer->pitch;
+    for (int r = 0; r < rows; r++) std::memcpy(&kept[r * row_bytes], first + r * layer->pitch, row_bytes);
+    SDL_Rect band;
+    band.x = 0;
+    band.y = static_cast<Sint16>(top);
+    band.w = static_cast<Uint16>(layer->w);
+    band.h = static_cast<Uint16>(rows);
+    SDL_SetClipRect(layer, &band);
+    SDL_FillRect(layer, &band, 0xffffffffu);
+    draw_backdrop();
+    for (int r = 0; same && r < rows; r++) same = std::memcmp(&kept[r * row_bytes], first + r * layer->pitch, row_bytes) == 0;
+  }
+  SDL_SetClipRect(layer, nullptr);
+  return same;
 }
 
 // Draws the backdrop and the cells again inside one cell's square only. Each cell is drawn inside
@@ -109,12 +117,24 @@ void redraw_cell(int x, int y) {
 bool layer_usable() {
   return fast_blits && draw_enabled && screen && screen->pixels && !(screen->flags & SDL_HWSURFACE);
 }
+
+// Whether the layer is a picture of the screen's size and format.
+bool layer_fits() {
+  const SDL_PixelFormat *f = screen->format, *g = layer->format;
+  return layer->w == screen->w && layer->h == screen->h && g->BitsPerPixel == f->BitsPerPixel &&
+         g->Rmask == f->Rmask && g->Gmask == f->Gmask && g->Bmask == f->Bmask && g->Amask == f->Amask;
+}
 } // namespace
 
 void forget_board() {
+  holds_board = holds_backdrop = false;
+  source.target = nullptr; // checked again before it is used
+}
+
+void release_board() {
+  forget_board();
   if (layer) SDL_FreeSurface(layer);
   layer = nullptr;
-  holds_board = false;
 }
 
 void draw_board() {
@@ -125,11 +145,16 @@ void draw_board() {
   }
   const layer_source now = current_source();
   if (!layer || !(now == source)) {
+    // The picture is kept from level to level while the screen stays the same.
+    if (layer && !layer_fits()) release_board();
     forget_board();
-    const SDL_PixelFormat* f = screen->format;
-    layer = SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, f->BitsPerPixel, f->Rmask, f->Gmask,
-                                 f->Bmask, f->Amask);
+    if (!layer) {
+      const SDL_PixelFormat* f = screen->format;
+      layer = SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                   f->Bmask, f->Amask);
+    }
     covers = layer && backdrop_covers_screen();
+    holds_backdrop = covers;
     source = now;
   }
   if (!covers) {
@@ -139,8 +164,9 @@ void draw_board() {
   }
   if (!holds_board) {
     drawing_into_layer into;
-    draw_backdrop();
+    if (!holds_backdrop) draw_backdrop();
     draw_cells();
+    holds_backdrop = false;
   } else if (std::memcmp(board, game.board, sizeof board) != 0) {
     drawing_into_layer into; // a step changed a cell or two: only their squares are drawn again
     for (int x = 0; x < BOARD_SIZE; x++)

@@ -6,5 +6,7 @@
 // picture when nothing it was drawn from has changed since.
 void draw_board();
 
-// Releases the kept picture (a level's start, shut-down).
+// Draws the kept picture afresh in the next frame (a level's start); it keeps its memory.
 void forget_board();
+// Releases the kept picture (shut-down).
+void release_board();

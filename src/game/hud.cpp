@@ -9,9 +9,11 @@
 #include "core/input.h"
 #include "core/settings.h"
 #include "game/game_state.h"
+#include "game/hint_play.h"
 #include "game/play.h"
 #include "gfx/display.h"
 #include "gfx/sprite.h"
+#include "screens/screen_common.h"
 #include "screens/screens.h"
 #include "text/font.h"
 
@@ -25,8 +27,8 @@ enum {
   KEY_BACKQUOTE = 96, KEY_Q = 113, KEY_R = 114, KEY_U = 117,
   KEY_0 = 48, KEY_1 = 49, KEY_3 = 51, KEY_7 = 55, KEY_9 = 57
 };
-
-void click() { sfx[0].Play(1, 0); }
+// The hint on every keyboard (H) and the keypad's middle key; W switches the lost-board warning.
+enum { KEY_H = 104, KEY_W = 119, KEY_5 = 53 };
 
 bool clicked(const font& f) { return f.Contains(input.click_x, input.click_y); }
 
@@ -54,75 +56,51 @@ void suspend_and_minimize() {
   minimize_game();
 }
 
-// The pointer areas of device profiles 1, 3, 4 and 5. The restart, save-and-quit and undo areas
-// draw nothing: font10 is put at the area's corner and its last printed width is the area.
+bool inside(const hud_area& a) { return a.contains(input.click_x, input.click_y); }
+
 void pointer_controls() {
-  const int s = scale, h = screen_height();
-  float corner_x, corner_y, undo_x, undo_y;
-  if (h == 240 * s) {
-    corner_x = s, corner_y = s;
-    undo_x = s, undo_y = 225 * s;
-  } else if (h == 600) {
-    corner_x = 310 * s, corner_y = 10 * s;
-    undo_x = 310 * s, undo_y = 50 * s;
-  } else {
-    corner_x = s, corner_y = 241 * s;
-    undo_x = s, undo_y = 305 * s;
-  }
-  font10.x = corner_x;
-  font10.y = corner_y;
+  const hud_areas a = hud_areas_now();
   font10.Alpha(255);
-  if (clicked(font10)) {
+  if (inside(a.restart)) {
     click();
     phase = restart_phase;
   }
   // Where the two areas coincide, save-and-quit wins.
-  if (h == 600) {
-    font10.x = static_cast<float>(310 * s);
-    font10.y = static_cast<float>(30 * s);
-  }
-  if (clicked(font10)) {
+  if (inside(a.quit)) {
     click();
     phase = quit_phase;
   }
-  if (device_profile == 1) {
+  if (a.has_window_controls) {
     font7.style = 1;
-    font7.x = static_cast<float>(s);
-    font7.y = static_cast<float>(s);
-    font7.Print("_", ALIGN_RIGHT, 10, 228 * s);
-    if (clicked(font7)) {
+    font7.y = static_cast<float>(a.minimize.y);
+    font7.x = static_cast<float>(a.minimize.x);
+    font7.Print("_", ALIGN_LEFT, 0, 0);
+    if (inside(a.minimize)) {
       input.clear_pointer();
       suspend_and_minimize();
     }
-    font7.Print("X", ALIGN_RIGHT, 0, 0);
-    if (clicked(font7)) {
+    font7.x = static_cast<float>(a.close.x);
+    font7.Print("X", ALIGN_LEFT, 0, 0);
+    if (inside(a.close)) {
       click();
       phase = quit_phase;
     }
   }
-  font10.x = undo_x;
-  font10.y = undo_y;
-  if (clicked(font10) && can_undo()) {
+  // The layout's "?" area, where it has one.
+  if (hint_area_contains(input.click_x, input.click_y)) {
+    input.clear_pointer();
+    ask_hint();
+  }
+  if (inside(a.undo) && can_undo()) {
     input.clear_pointer();
     undo_step(game);
   }
-  if (device_profile == 1 || device_profile == 4) {
-    const char* text = sound_on == 1 ? "Sound On" : "Sound Off";
-    if (h == 240 * s) {
-      font10.y = static_cast<float>(225 * s);
-      font10.style = 1;
-      font10.Print(text, ALIGN_RIGHT, 0, 0);
-    } else if (h == 600) {
-      font10.x = static_cast<float>(310 * s);
-      font10.y = static_cast<float>(70 * s);
-      font10.style = 0;
-      font10.Print(text, ALIGN_LEFT, 0, 0);
-    } else {
-      font10.y = static_cast<float>(305 * s);
-      font10.style = 0;
-      font10.Print(text, ALIGN_RIGHT, 0, 0);
-    }
-    if (clicked(font10)) {
+  if (a.has_sound) {
+    font10.x = static_cast<float>(a.sound.x);
+    font10.y = static_cast<float>(a.sound.y);
+    font10.style = a.sound_style;
+    font10.Print(a.sound_text, ALIGN_LEFT, 0, 0);
+    if (inside(a.sound)) {
       input.clear_pointer();
       toggle_sound();
     }
@@ -143,7 +121,8 @@ void change_volumes(int delta) {
 }
 
 void key_controls() {
-  const bool desktop = device_profile == 4, keypad = device_profile == 2;
+  const int p = device_profile;
+  const bool desktop = p == 4, keypad = p == 2, touch = p == 1;
   // Mend: the keypad's 1 restarts as its help says (r works on every profile).
   if (input.pressed(PAD_A) || input.pressed_char(KEY_R) || (keypad && input.pressed(KEY_1)))
     ask_restart();
@@ -153,33 +132,116 @@ void key_controls() {
     click();
     phase = quit_phase;
   }
-  // Mend: save and quit on the keys the help names for the desktop (q) and the keypad (3);
-  // released, since neither confirms the question.
-  if ((desktop && input.pressed_char(KEY_Q)) || (keypad && input.pressed(KEY_3))) {
+  // Mend: save and quit on the keys the help names for the desktop (q), the keypad (3) and the
+  // touch device (Hard3), and on Escape everywhere; released, so that the question waits.
+  if ((desktop && input.pressed_char(KEY_Q)) || (keypad && input.pressed(KEY_3)) ||
+      (touch && input.pressed(PAD_Y)) || input.pressed(KEY_ESCAPE)) {
     input.release_all();
     click();
     phase = quit_phase;
   }
-  // Mend: the keypad's 9 switches the sound as its help says.
-  if (input.pressed(PAD_B) || (keypad && input.pressed(KEY_9))) {
+  // Mend: the keypad's 9 and the touch device's Hard4 switch the sound as their help says; the
+  // touch device's Hard2 minimizes instead.
+  if ((input.pressed(PAD_B) && !touch) || (keypad && input.pressed(KEY_9)) ||
+      (touch && input.pressed(PAD_X))) {
     input.release_all();
     toggle_sound();
   }
   if (input.pressed(PAD_VOL_UP)) change_volumes(1);
   if (input.pressed(PAD_VOL_DOWN)) change_volumes(-1);
-  // Mend: undo also on the desktop's u and the keypad's 0, as their help says.
-  if ((input.pressed(PAD_X) || (desktop && input.pressed_char(KEY_U)) ||
-       (keypad && input.pressed(KEY_0))) &&
+  // Mend: undo also on the desktop's u, the keypad's 0 and Ctrl+Z, as their help says.
+  if (((input.pressed(PAD_X) && !touch) || (desktop && input.pressed_char(KEY_U)) ||
+       (keypad && input.pressed(KEY_0)) || input.pressed(KEY_UNDO)) &&
       can_undo())
     undo_by_key();
-  // Mend: minimize on the desktop's ` and the keypad's 7, as their help says. The key is
-  // released so that it is not seen again when the window comes back.
-  if ((desktop && input.pressed_char(KEY_BACKQUOTE)) || (keypad && input.pressed(KEY_7))) {
+  // The hint: H, the console's SELECT, L and R (free in play), the keypad's 5.
+  if (input.pressed_char(KEY_H) || input.pressed(PAD_SELECT) || input.pressed(PAD_L) ||
+      input.pressed(PAD_R) || (keypad && input.pressed(KEY_5))) {
+    input.release_all();
+    ask_hint();
+  }
+  // The lost-board warning: W, or the console's Y (which only confirms questions there; the
+  // touch device's Hard3 sends the same code and saves and quits).
+  if (input.pressed_char(KEY_W) || (input.pressed(PAD_Y) && !touch)) {
+    input.release_all();
+    toggle_lost_warning();
+  }
+  // Mend: minimize on the desktop's `, the keypad's 7 and the touch device's Hard2, as their
+  // help says. The key is released so that it is not seen again when the window comes back.
+  if ((desktop && input.pressed_char(KEY_BACKQUOTE)) || (keypad && input.pressed(KEY_7)) ||
+      (touch && input.pressed(PAD_B))) {
     input.release_all();
     suspend_and_minimize();
   }
 }
 } // namespace
+
+bool hud_area::contains(int px, int py) const {
+  return input_state::point_in_rect(px, py, x, y, w, h) == 1;
+}
+
+hud_areas hud_areas_now() {
+  const int s = scale, h = screen_height(), w = screen_width();
+  hud_areas a;
+  // Mend: the restart, save-and-quit and undo areas are as wide as the buttons the play
+  // picture draws for them (the width of "Sound Off"), from the first frame on every profile;
+  // they took the width of whatever font10 had printed last, 0 until the options were shown.
+  const int button_w = font10.TextWidth("Sound Off");
+  const int button_h = font10.style_step;
+  auto at = [&](int x, int y) { return hud_area{x, y, button_w, button_h}; };
+  if (h == 240 * s) {
+    a.restart = a.quit = at(s, s);
+    a.undo = at(s, 225 * s);
+  } else if (h == 600) {
+    a.restart = at(310 * s, 10 * s);
+    a.quit = at(310 * s, 30 * s);
+    a.undo = at(310 * s, 50 * s);
+  } else if (h == 272) {
+    // Mend: on the wide screen the undo area stood at y 305, below the screen; it sits beside
+    // save-and-quit in the strip under the board, where the play picture draws both.
+    a.restart = a.quit = at(s, 241 * s);
+    a.undo = at(wide_undo_x * s, 241 * s);
+  } else {
+    a.restart = a.quit = at(s, 241 * s);
+    a.undo = at(s, 305 * s);
+  }
+  a.has_sound = device_profile == 1 || device_profile == 4;
+  a.sound_text = sound_on == 1 ? "Sound On" : "Sound Off";
+  const int text_w = font10.TextWidth(a.sound_text);
+  if (h == 240 * s) {
+    a.sound = {w - text_w, 225 * s, text_w, button_h};
+    a.sound_style = 1;
+  } else if (h == 600) {
+    a.sound = {310 * s, 70 * s, text_w, button_h};
+  } else {
+    a.sound = {w - text_w, 305 * s, text_w, button_h};
+  }
+  a.has_window_controls = device_profile == 1;
+  const int line_h = font7.style_step;
+  const int minimize_w = font7.TextWidth("_"), close_w = font7.TextWidth("X");
+  a.minimize = {228 * s - minimize_w, s, minimize_w, line_h}; // "_" ends at 228
+  a.close = {w - close_w, s, close_w, line_h};                 // "X" at the right edge
+  return a;
+}
+
+bool hud_claims(int px, int py) {
+  if (device_profile == 2) return false; // keys only
+  const hud_areas a = hud_areas_now();
+  for (const hud_area& r : {a.restart, a.quit, a.undo})
+    if (r.contains(px, py)) return true;
+  if (a.has_sound && a.sound.contains(px, py)) return true;
+  return a.has_window_controls && (a.minimize.contains(px, py) || a.close.contains(px, py));
+}
+
+void answer_by_key() {
+  int answer = 0;
+  if (input.pressed(KEY_ESCAPE) || input.pressed(KEY_N)) answer = 11;
+  else if (input.pressed(KEY_Y)) answer = 10;
+  if (answer == 0) return;
+  click();
+  selection = answer;
+  input.hold_off();
+}
 
 void hud_frame() {
   if (device_profile != 2) pointer_controls();
@@ -224,6 +286,7 @@ void question_frame(int kind) {
     selection += 10;
     input.hold_off();
   }
+  answer_by_key(); // Y, N and Escape (no) on a keyboard
   const char* const lines[5] = {kind == 1 ? "Restart level" : "Save & Quit", "ARE YOU SURE???",
                                 " ", "/", " "};
   font12.style = 0;
@@ -242,6 +305,7 @@ void question_frame(int kind) {
   font12.y = static_cast<float>(146 * s);
   font12.style = selection == 0 ? 1 : 0;
   font12.Print("YES", ALIGN_LEFT, 0, 0);
+  if (selection == 0) underline_choice(font12);
   if (clicked(font12)) {
     click();
     selection = 10;
@@ -249,6 +313,7 @@ void question_frame(int kind) {
   font12.x += static_cast<float>(64 * s);
   font12.style = selection == 1 ? 1 : 0;
   font12.Print("NO", ALIGN_LEFT, 0, 0);
+  if (selection == 1) underline_choice(font12);
   if (clicked(font12)) {
     click();
     selection = 11;

@@ -11,14 +11,18 @@
 #include "game/board_draw.h"
 #include "game/board_layer.h"
 #include "game/game_state.h"
+#include "game/hint_play.h"
 #include "game/hud.h"
 #include "game/particles.h"
+#include "game/picture_set.h"
 #include "game/saved_game.h"
 #include "gfx/display.h"
 #include "gfx/fade.h"
 #include "gfx/sprite.h"
 
 int title_timer;
+const char* const level_tracks[level_track_count] = {"zo_gra.mod", "zo_gra2.mod", "zo_gra3.mod",
+                                                     "zo_gra4.mod", "zo_gra5.mod"};
 
 namespace {
 // The step sound and the particle burst of a finished step.
@@ -67,6 +71,25 @@ int pad_step(int x, int y) {
   return DIR_NONE;
 }
 
+// The step to the cell under the click when it is next to the marker's (x, y): the desktop and
+// touch layouts, played with a pointer, step where the player clicks. A click on one of the
+// in-game controls is the control's.
+int cell_click_step(int x, int y) {
+  if (device_profile != 1 && device_profile != 4) return DIR_NONE;
+  const int px = input.click_x - game.origin_x, py = input.click_y - game.origin_y;
+  const int size = game.cell_size();
+  if (px < 0 || py < 0 || size < 1 || hud_claims(input.click_x, input.click_y)) return DIR_NONE;
+  const int cx = px / size, cy = py / size;
+  if (cx >= BOARD_SIZE || cy >= BOARD_SIZE) return DIR_NONE;
+  static const int dirs[] = {DIR_DOWN, DIR_UP, DIR_RIGHT, DIR_LEFT};
+  for (int dir : dirs) {
+    int tx, ty;
+    step_target(x, y, dir, tx, ty);
+    if (tx == cx && ty == cy) return step_allowed(x, y, dir) ? dir : DIR_NONE;
+  }
+  return DIR_NONE;
+}
+
 void choose_step() {
   int x, y;
   cell_of_marker(game, x, y);
@@ -75,6 +98,8 @@ void choose_step() {
     int pad = pad_step(x, y);
     if (pad != DIR_NONE) dir = pad; // the pad's step wins over the keys'
   }
+  const int clicked = cell_click_step(x, y);
+  if (clicked != DIR_NONE) dir = clicked; // so does a click next to the marker
   if (dir == DIR_NONE) return;
   // Mend: only the step actually taken is recorded. The checks above ran with record 0, so a
   // key step that loses to the pad leaves no undo entry that a later undo would spend on nothing.
@@ -94,8 +119,9 @@ void game_frame() {
   draw_marker();
   tick_bursts();
   hud_frame();
+  hint_frame();
   if (game.level_done == 1) {
-    if (current_level > 79) {
+    if (current_level >= last_level(levels)) { // the set's last level: a short set ends early
       enter_ending();
       game.stuck = 0;
     } else {
@@ -123,12 +149,10 @@ void connect_rules_events() {
 }
 
 void start_level() {
-  if (tune.name != "zo_gra.mod") {
-    static const char* const tracks[5] = {"zo_gra.mod", "zo_gra2.mod", "zo_gra3.mod",
-                                          "zo_gra4.mod", "zo_gra5.mod"};
-    int r = std::rand() % 5 + 1;
+  if (tune.name != level_tracks[0]) {
+    int r = std::rand() % level_track_count + 1;
     tune.Halt();
-    tune.Load(data_dir, tracks[r - 1]);
+    tune.Load(data_dir, level_tracks[r - 1]); // kept since start-up: nothing is decoded here
     tune.Play();
   }
   phase = "faza1";
@@ -138,7 +162,9 @@ void start_level() {
 }
 
 void setup_level() {
-  load_picture_set(current_level);
+  // The group's pictures: kept when the group is the same, else decoded over the title's frames.
+  start_picture_set(current_level);
+  if (!picture_set_pending()) finish_picture_set();
   forget_board();
   sfx[2].Play(2, 0);
   screen_screen2(0);
@@ -163,9 +189,18 @@ void setup_level() {
   clear_bursts();
   game.level_done = 0;
   game.stuck = 0;
+  hint_level_start();
 }
 
 void play_frame() {
+  // The level's pictures are decoded a share a frame while the title is up, and are complete
+  // before anything draws them.
+  if (picture_set_pending()) {
+    if (phase == "faza1" || phase == "faza2")
+      advance_picture_set();
+    else
+      finish_picture_set();
+  }
   screen_fade.maluj();
   if (fades_off == 1) {
     if (phase == "faza1") {

@@ -2,6 +2,9 @@
 #pragma once
 
 extern int title_timer;
+// The tracks a level start picks from; the first plays on for every later level once picked.
+const int level_track_count = 5;
+extern const char* const level_tracks[level_track_count];
 
 void start_level();
 void setup_level();

@@ -1,12 +1,14 @@
-// The display: video mode, joystick and audio device, three back buffers and their copies.
+// The display: video mode, joystick, three back buffers and their copies.
 #include "gfx/display.h"
 
 #include <SDL/SDL.h>
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 
-#include "audio/audio.h"
+#include "core/input.h"
+#include "core/process.h"
 #include "gfx/fast_blit.h"
+#include "gfx/window.h"
 
 SDL_Surface* screen;
 SDL_Surface* screen2[3];
@@ -25,60 +27,86 @@ Uint32 mode_flags(int full) {
 }
 
 bool valid_buffer(int n) { return n >= 0 && n <= 2 && screen2[n] && screen; }
+
+bool same_format(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
+  return a->BitsPerPixel == b->BitsPerPixel && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
+         a->Bmask == b->Bmask;
+}
+
 } // namespace
+
+void display_set_mode_function(set_mode_function f) { window_set_mode_function(f); }
 
 void display_open(const char* title, int w, int h, int full) {
   width = w;
   height = h;
   fullscreen_choice = full;
+  // Without video nothing can be shown: the game says why and what to try, and ends.
   if (SDL_Init(SDL_INIT_VIDEO) < 0)
-    std::fprintf(stderr, "Couldn't initialize SDL_VIDEO: %s\n", SDL_GetError());
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
-    std::fprintf(stderr, "Couldn't initialize SDL_AUDIO: %s\n", SDL_GetError());
+    fatal_exit(1, "Couldn't initialize SDL_VIDEO: %s (no display? set DISPLAY to a running X server, "
+                  "or SDL_VIDEODRIVER=dummy for a headless run)", SDL_GetError());
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0)
     std::fprintf(stderr, "Couldn't initialize SDL_JOYSTICK: %s\n", SDL_GetError());
-  if (SDL_NumJoysticks() > 0) {
+  else if (SDL_NumJoysticks() > 0) {
     joystick = SDL_JoystickOpen(0);
     SDL_JoystickEventState(SDL_ENABLE);
     if (!joystick) std::fprintf(stderr, "Couldn't open joystick 0: %s\n", SDL_GetError());
+    set_held_pad(joystick);
   }
-  if (SDL_InitSubSystem(SDL_INIT_TIMER) < 0)
-    std::fprintf(stderr, "Couldn't initialize SDL_Timer: %s\n", SDL_GetError());
+  // No timer subsystem: the game uses no media-layer timer (its clock is ticks and a sleep), and
+  // the subsystem's thread woke about a thousand times a second for nothing.
   const SDL_VideoInfo* info = SDL_GetVideoInfo();
   if (info && info->vfmt && info->vfmt->BitsPerPixel <= 8) std::fprintf(stderr, "forced 16 bpp mode\n");
-  Uint32 flags = mode_flags(full);
-  if (SDL_VideoModeOK(w, h, 16, flags) == 0)
-    std::fprintf(stderr, "Couldn't set %dx%dx%d video mode: %s\n", w, h, 16, SDL_GetError());
-  screen = SDL_SetVideoMode(w, h, 16, flags);
-  picture_changes++;
-  if (!screen) {
-    std::fprintf(stderr, "Couldn't set %dx%dx%d video mode: %s\n", w, h, 16, SDL_GetError());
-    std::exit(0);
+  screen = window_open(w, h, mode_flags(full), full);
+  if (!screen && full == 1) {
+    // A full screen the display refuses is played in a window rather than not at all: the
+    // option is saved, and would otherwise stop every later start too.
+    const std::string why = SDL_GetError();
+    screen = window_open(w, h, mode_flags(0), 0);
+    if (screen) {
+      std::fprintf(stderr, "Couldn't set a full-screen %dx%d mode (%s): playing in a window\n", w, h, why.c_str());
+      fullscreen_choice = 0;
+    }
   }
-  for (SDL_Surface*& buffer : screen2) buffer = SDL_DisplayFormat(screen);
-  audio_open();
+  picture_changes++;
+  if (!screen) fatal_exit(1, "Couldn't set %dx%dx%d video mode: %s", w, h, 16, SDL_GetError());
+  for (SDL_Surface*& buffer : screen2) buffer = game_format(screen);
   SDL_WM_SetCaption(title, nullptr);
 }
 
 void display_reopen(const char* title, int full) {
+  // The new mode is set directly, without closing the video subsystem: a display server that
+  // serves the game alone would reset once its last client let go, and the re-open would fail.
+  SDL_Surface* opened = window_open(width, height, mode_flags(full), full);
+  if (!opened) {
+    // Back to the mode that worked, if the display still has it.
+    const std::string why = SDL_GetError();
+    opened = window_open(width, height, mode_flags(fullscreen_choice), fullscreen_choice);
+    if (!opened) fatal_exit(1, "Couldn't set %dx%dx%d video mode: %s", width, height, 16, why.c_str());
+    std::fprintf(stderr, "Couldn't switch to %s (%s): staying %s\n", full == 1 ? "full screen" : "a window",
+                 why.c_str(), fullscreen_choice == 1 ? "full screen" : "in a window");
+    full = fullscreen_choice;
+  }
+  screen = opened;
   fullscreen_choice = full;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  Uint32 flags = full == 1 ? SDL_FULLSCREEN : 0;
-  screen = SDL_SetVideoMode(width, height, 0, flags);
   picture_changes++;
-  if (!screen) { // without a screen nothing can go on
-    std::fprintf(stderr, "Couldn't set %dx%dx%d video mode: %s\n", width, height, 0, SDL_GetError());
-    std::exit(0);
+  // The back buffers keep the screen's format, so their copies stay plain copies.
+  for (SDL_Surface*& buffer : screen2) {
+    if (buffer && same_format(buffer->format, screen->format)) continue;
+    SDL_Surface* matched = buffer ? SDL_ConvertSurface(buffer, screen->format, SDL_SWSURFACE) : nullptr;
+    if (!matched) matched = game_format(screen);
+    if (buffer) SDL_FreeSurface(buffer);
+    buffer = matched;
   }
   SDL_WM_SetCaption(title, nullptr);
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
 }
 
 void display_close() {
   free_screen2();
+  window_close();
+  set_held_pad(nullptr);
   if (joystick) SDL_JoystickClose(joystick);
   joystick = nullptr;
-  audio_close();
   SDL_Quit();
   screen = nullptr;
   picture_changes++;
@@ -89,7 +117,7 @@ void set_drawing(int on) { draw_enabled = on; }
 
 void flip() {
   if (!draw_enabled || !screen) return;
-  if (SDL_Flip(screen) == -1) std::fprintf(stderr, "No flip");
+  if (window_present() == -1) std::fprintf(stderr, "No flip");
 }
 
 void screen_screen2(int n) {

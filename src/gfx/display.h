@@ -12,8 +12,15 @@ extern int draw_enabled;
 // from pictures is out of date once it has moved.
 extern unsigned long picture_changes;
 
+// Opens video, joystick and timer and sets the mode; a display that cannot be had ends the game
+// (fatal_exit) with one line saying why and what to try.
 void display_open(const char* title, int width, int height, int fullscreen);
+// Sets the new mode in place (the media layer stays open); when the display refuses it, the old
+// mode is set again, and only when that fails too does the game end.
 void display_reopen(const char* title, int fullscreen);
+// Tests replace the media layer's mode setting to make it fail; nullptr puts it back.
+using set_mode_function = SDL_Surface* (*)(int width, int height, int bpp, unsigned flags);
+void display_set_mode_function(set_mode_function f);
 void display_close(); // frees the screen's buffers and closes the media layer (tests and shut-down)
 void set_drawing(int on);
 void flip();

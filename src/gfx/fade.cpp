@@ -62,6 +62,13 @@ void set_buffer_alpha(int n, int a, const char* message) {
 // by the exact fast path where the formats allow it.
 void blend_buffer(int n, int x, int y) {
   if (draw_enabled && screen2[n] && screen && draw_onto_565(screen2[n], screen, x, y)) return;
+  if (n == 2 && screen2[2]) {
+    // The zoomed copy by its own size: zoomSurface makes it two guard rows taller and then lowers
+    // its height, which the newer SDL 1.2 does not pass on to its blit, so the whole surface drew
+    // a black line of two rows under the zoomed picture there.
+    screen2_screen(2, x, y, 0, 0, screen2[2]->w, screen2[2]->h);
+    return;
+  }
   screen2_screen(n, x, y);
 }
 
@@ -161,15 +168,21 @@ void fade::paint_zoom() {
   if (zy > 1.0 - zoom_start_y) zy = static_cast<float>(1.0 - zoom_start_y);
   const double factor_x = zoom_start_x + zx, factor_y = zoom_start_y + zy;
 
-  screen2_screen(0);
   if (screen2[2]) SDL_FreeSurface(screen2[2]);
   screen2[2] = nullptr;
-  if (!screen2[1]) return;
   // A copy that cannot be made (too large, no memory) leaves this step without the new picture.
   // Negative factors mirror the picture; its size follows their magnitude.
   const double magnitude_x = std::fabs(factor_x), magnitude_y = std::fabs(factor_y);
-  if (!(magnitude_x * screen2[1]->w <= max_zoom_side) || !(magnitude_y * screen2[1]->h <= max_zoom_side))
+  const bool makeable = screen2[1] && magnitude_x * screen2[1]->w <= max_zoom_side &&
+                        magnitude_y * screen2[1]->h <= max_zoom_side;
+  int px = 0, py = 0;
+  const bool shown = position(px, py);
+  // The old picture and the zoomed new one in one pass over the screen, where the formats allow.
+  if (makeable && draw_enabled &&
+      zoom_step_565(screen2[0], screen2[1], factor_x, factor_y, shown, px, py, zoom_alpha == 1 ? opacity() : -1, screen))
     return;
+  screen2_screen(0);
+  if (!makeable) return;
   // The zoomed copy straight from the back buffer where it can be made so; the widened picture
   // that zoomSurface needs otherwise is then never made.
   static std::vector<uint32_t> zoomed_pixels; // the last step's copy was freed above
@@ -182,8 +195,7 @@ void fade::paint_zoom() {
   if (!screen2[2]) return;
   if (zoom_alpha == 1 && SDL_SetAlpha(screen2[2], SDL_SRCALPHA, static_cast<Uint8>(opacity())) < 0)
     std::fprintf(stderr, "Alpha error: fade::maluj() type6 ");
-  int px = 0, py = 0;
-  if (position(px, py)) blend_buffer(2, px, py);
+  if (shown) blend_buffer(2, px, py);
 }
 
 void fade::paint_wipe() {

@@ -45,6 +45,19 @@ bool convert_565_to_xrgb(SDL_Surface* from, SDL_Surface* to);
 SDL_Surface* zoom_565_to_xrgb(SDL_Surface* from, double zoom_x, double zoom_y,
                               std::vector<uint32_t>* storage = nullptr);
 
+// One zoom step in one pass: screen2_screen of `under` (the old picture), then the copy that
+// zoom_565_to_xrgb(over, zoom_x, zoom_y) would make drawn over it at (x, y) as draw_onto_565 draws
+// it, with surface alpha `alpha` (-1: none) and only when `shown`. Each row of the zoomed picture
+// is gathered into a short buffer and blended straight onto the screen, and the old picture is
+// copied only beside it: the whole zoomed copy is never made (nothing reads it afterwards). False
+// for surfaces it does not know (then nothing is drawn).
+bool zoom_step_565(SDL_Surface* under, SDL_Surface* over, double zoom_x, double zoom_y, bool shown, int x, int y,
+                   int alpha, SDL_Surface* dst);
+
 // A decoded 24-bit picture in the display's format, as SDL_DisplayFormat makes it; null when the
 // picture or the display is of another kind.
 SDL_Surface* display_format_rgb24(SDL_Surface* picture);
+// Whether display_format_rgb24 takes 24-bit pictures for this display (5-6-5, in memory, fast
+// paths on), and its conversion of one row whose pixels are red, green, blue bytes in that order.
+bool display_takes_rgb24();
+void narrow_rgb24_row(const uint8_t* in, uint16_t* out, int n);

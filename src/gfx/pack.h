@@ -15,9 +15,9 @@ public:
   int count;
   pack_entry entries[1000];
 
-  // Reads the index; a missing index ends the program (status 0) after a message.
+  // Reads the index; an index that cannot be read ends the game (fatal_exit) with a message.
   void LoadIndex(const char* dir, const char* pak_name, const char* def_name);
-  int FindEntry(const char* name) const;
+  int FindEntry(const char* name) const; // -1 for a name not in the index
   // A new buffer (free with delete[]) with the entry's bytes, or nullptr when the entry
   // cannot be read; *size receives its length.
   unsigned char* ReadEntry(const char* name, int* size) const;

@@ -40,11 +40,13 @@ void put_pixel(int x, int y, uint32_t value, SDL_Surface* surface) {
   case 2:
     *reinterpret_cast<Uint16*>(p) = static_cast<Uint16>(value);
     break;
-  case 3: // lowest byte first, whatever the machine's byte order
-    p[0] = static_cast<Uint8>(value);
+  case 3: { // three bytes in the machine's byte order, as the media layer keeps them
+    const bool big = SDL_BYTEORDER == SDL_BIG_ENDIAN;
+    p[big ? 2 : 0] = static_cast<Uint8>(value);
     p[1] = static_cast<Uint8>(value >> 8);
-    p[2] = static_cast<Uint8>(value >> 16);
+    p[big ? 0 : 2] = static_cast<Uint8>(value >> 16);
     break;
+  }
   case 4:
     *reinterpret_cast<Uint32*>(p) = value;
     break;

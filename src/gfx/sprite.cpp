@@ -3,17 +3,19 @@
 #include "gfx/sprite.h"
 
 #include <SDL/SDL.h>
-#include <SDL/SDL_image.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "core/regular_file.h"
 #include "gfx/display.h"
 #include "gfx/fast_blit.h"
 #include "gfx/float_int.h"
 #include "gfx/pack.h"
+#include "gfx/picture_decode.h"
+#include "gfx/window.h"
 
 namespace {
 // Media paths have room for 254 characters.
@@ -41,172 +43,28 @@ SDL_Rect destination(float x, float y) {
   return r;
 }
 
-// Whether a decoded picture's pixel format is one the media layer can convert: 8 bits with a
-// palette, or 15 to 32 bits in whole bytes. A BMP header that claims, say, 2053 bits per pixel
-// decodes to a 5-bit picture with no palette, whose conversion reads through a null pointer.
-bool drawable_format(const SDL_PixelFormat* f) {
-  if (!f) return false;
-  const int bits = f->BitsPerPixel;
-  if (bits == 8) return f->BytesPerPixel == 1 && f->palette && f->palette->ncolors >= 1;
-  if (bits < 15 || bits > 32 || f->palette) return false;
-  return f->BytesPerPixel == (bits + 7) / 8;
-}
-
-// A BMP whose header is cut short comes back from the decoder as a "picture" of 0 bits per
-// pixel whose size is whatever the decoder's memory held: refuse anything without whole rows.
-SDL_Surface* whole_or_none(SDL_Surface* picture) {
-  if (!picture) return nullptr;
-  const SDL_PixelFormat* f = picture->format;
-  const bool whole = f && f->BytesPerPixel >= 1 && picture->w >= 1 && picture->h >= 1 &&
-                     picture->pitch >= picture->w * f->BytesPerPixel && picture->pixels;
-  if (whole && drawable_format(f)) return picture;
-  SDL_FreeSurface(picture);
-  SDL_SetError(whole ? "the picture's pixel format is not one the game can draw"
-                     : "the picture's header is incomplete");
-  return nullptr;
-}
-
-unsigned read_le(const unsigned char* p, int bytes) {
-  unsigned v = 0;
-  for (int i = bytes - 1; i >= 0; i--) v = v << 8 | p[i];
-  return v;
-}
-
-unsigned read_be(const unsigned char* p, int bytes) {
-  unsigned v = 0;
-  for (int i = 0; i < bytes; i++) v = v << 8 | p[i];
-  return v;
-}
-
-// The largest picture the game takes: the decoders allocate the whole picture from the size its
-// header claims before reading a single pixel, so a header is held to this first. The media
-// layer's pictures keep their row length in 16 bits (16,383 pixels of 4 bytes); the game's own
-// pictures are at most 800 x 600.
-const long long max_side = 16383, max_pixels = 4096LL * 4096;
-
-bool size_sane(const char* format, long long w, long long h) {
-  if (w >= 1 && h >= 1 && w <= max_side && h <= max_side && w * h <= max_pixels) return true;
-  char text[80]; // the media layer's error text knows no 64-bit numbers
-  std::snprintf(text, sizeof text, "%s of %lld x %lld pixels", format, w, h);
-  SDL_SetError("%s", text);
-  return false;
-}
-
-// A BMP's header, field by field.
-bool bmp_sane(const unsigned char* head, size_t n) {
-  if (n < 30) {
-    SDL_SetError("the picture's header is incomplete");
-    return false;
+// The picture's bytes, from the pack or from a plain file (a regular file only, read whole up
+// to the largest picture file the game takes), decoded.
+SDL_Surface* decode(const char* path, const char* name) {
+  if (pack.count > 0) {
+    int size = 0;
+    unsigned char* bytes = pack.ReadEntry(name, &size);
+    if (!bytes) return nullptr;
+    SDL_Surface* picture = decode_picture(bytes, static_cast<size_t>(size));
+    delete[] bytes; // the decoded picture does not refer to the entry's bytes
+    return picture;
   }
-  const unsigned header = read_le(head + 14, 4);
-  long long w, h;
-  unsigned bits;
-  if (header == 12) { // the old, short header
-    w = read_le(head + 18, 2);
-    h = read_le(head + 20, 2);
-    bits = read_le(head + 24, 2);
-  } else if (header == 40 || header == 52 || header == 56 || header == 64 || header == 108 || header == 124) {
-    w = static_cast<int>(read_le(head + 18, 4));
-    h = static_cast<int>(read_le(head + 22, 4)); // negative: rows top to bottom
-    bits = read_le(head + 28, 2);
-  } else {
-    SDL_SetError("BMP header of %u bytes", header);
-    return false;
-  }
-  if (h < 0) h = -h;
-  if (!(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32)) {
-    SDL_SetError("BMP of %u bits per pixel", bits);
-    return false;
-  }
-  return size_sane("BMP", w, h);
-}
-
-// A JPEG's size, from its frame header: the markers are walked as the decoder walks them (bytes
-// between segments skipped up to the next 0xff) until the frame header, the scan, or the end. A
-// file without a frame header before its scan is left to the decoder, which refuses it.
-bool jpeg_sane(SDL_RWops* stream) {
-  unsigned char b[8];
-  SDL_RWseek(stream, 2, RW_SEEK_SET); // past the start marker
-  for (int markers = 0; markers < 10000; markers++) {
-    int c;
-    do { // to the next marker: 0xff, then anything but 0xff
-      if (SDL_RWread(stream, b, 1, 1) != 1) return true;
-    } while (b[0] != 0xff);
-    do {
-      if (SDL_RWread(stream, b, 1, 1) != 1) return true;
-      c = b[0];
-    } while (c == 0xff);
-    if (c == 0x00 || c == 0x01 || c == 0xd8 || (c >= 0xd0 && c <= 0xd7)) continue; // no segment
-    if (c == 0xd9 || c == 0xda) return true; // the end, or the scan: no frame header before it
-    if (SDL_RWread(stream, b, 1, 2) != 2) return true;
-    const int length = static_cast<int>(read_be(b, 2));
-    const bool frame = c >= 0xc0 && c <= 0xcf && c != 0xc4 && c != 0xc8 && c != 0xcc;
-    if (frame) {
-      if (SDL_RWread(stream, b, 1, 5) != 5) return true;
-      return size_sane("JPEG", read_be(b + 3, 2), read_be(b + 1, 2));
-    }
-    if (length < 2 || SDL_RWseek(stream, length - 2, RW_SEEK_CUR) < 0) return true;
-  }
-  return true;
-}
-
-// Whether a picture may go to the decoders: JPEG, PNG and BMP, the formats of the game's own
-// pictures, with their sizes checked first; junk goes on to be refused by the decoders. The other
-// formats the media layer reads are refused here, since their sizes are not checked.
-bool picture_sane(SDL_RWops* stream) {
-  unsigned char head[32] = {};
-  const int got = SDL_RWread(stream, head, 1, sizeof head);
-  SDL_RWseek(stream, 0, RW_SEEK_SET);
-  const size_t n = got > 0 ? static_cast<size_t>(got) : 0;
-  bool sane = true;
-  if (n >= 2 && head[0] == 'B' && head[1] == 'M') {
-    sane = bmp_sane(head, n);
-  } else if (n >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff) {
-    sane = jpeg_sane(stream);
-  } else if (n >= 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0) {
-    sane = n >= 24 && size_sane("PNG", read_be(head + 16, 4), read_be(head + 20, 4));
-    if (n < 24) SDL_SetError("the picture's header is incomplete");
-  } else if (IMG_isGIF(stream) || IMG_isPCX(stream) || IMG_isLBM(stream) || IMG_isPNM(stream) ||
-             IMG_isTIF(stream) || IMG_isXCF(stream) || IMG_isXPM(stream) || IMG_isXV(stream) ||
-             IMG_isICO(stream) || IMG_isCUR(stream) || IMG_isWEBP(stream)) {
-    SDL_SetError("not a JPEG, PNG or BMP picture");
-    sane = false;
-  }
-  SDL_RWseek(stream, 0, RW_SEEK_SET);
-  return sane;
-}
-
-// Decodes a picture from a stream that starts at the picture, after the header check; closes it.
-SDL_Surface* decode_stream(SDL_RWops* stream) {
-  if (!picture_sane(stream)) {
-    SDL_RWclose(stream);
+  // An over-long path is refused rather than cut: a cut path would name another file.
+  if (std::strlen(path) > max_path) {
+    SDL_SetError("path too long");
     return nullptr;
   }
-  return IMG_Load_RW(stream, 1);
-}
-
-SDL_Surface* decode_bytes(const char* path, const char* name) {
-  if (pack.count == 0) {
-    // An over-long path is refused rather than cut: a cut path would name another file.
-    if (std::string(path).size() > max_path) {
-      SDL_SetError("path too long");
-      return nullptr;
-    }
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    return file ? decode_stream(file) : nullptr;
+  std::string bytes, why;
+  if (!read_small_file(path, bytes, max_picture_bytes + 1, &why)) {
+    SDL_SetError("Couldn't open %s%s%s", path, why.empty() ? "" : ": ", why.c_str());
+    return nullptr;
   }
-  int size = 0;
-  unsigned char* bytes = pack.ReadEntry(name, &size);
-  if (!bytes) return nullptr;
-  SDL_Surface* picture = nullptr;
-  SDL_RWops* stream = SDL_RWFromMem(bytes, size);
-  if (stream) picture = decode_stream(stream);
-  delete[] bytes; // the decoded picture does not refer to the entry's bytes
-  return picture;
-}
-
-SDL_Surface* decode(const char* path, const char* name) {
-  return whole_or_none(decode_bytes(path, name));
+  return decode_picture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 // Palette pictures are keyed on the colour of their top-left pixel.
@@ -227,7 +85,7 @@ void key_on_first_pixel(SDL_Surface* picture) {
 // the exact fast conversion takes a fraction of that at start-up and at each level's start.
 SDL_Surface* to_display_format(SDL_Surface* picture) {
   if (SDL_Surface* fast = display_format_rgb24(picture)) return fast;
-  return SDL_DisplayFormat(picture);
+  return game_format(picture);
 }
 } // namespace
 
@@ -239,6 +97,18 @@ void sprite::Free() {
   picture_changes++;
 }
 
+void sprite::Adopt(SDL_Surface* converted) {
+  Free();
+  surface = converted;
+  picture_changes++;
+  blit_reported = false; // a new picture may be reported again
+  if (!surface) return;
+  w = surface->w;
+  h = surface->h;
+  frame_w = static_cast<float>(w);
+  frame_h = static_cast<float>(h);
+}
+
 int sprite::Load(const char* folder, const char* name, unsigned char colour_key, unsigned char alpha) {
   std::string path = std::string(folder ? folder : "") + (name ? name : "");
   SDL_Surface* picture = decode(path.c_str(), name ? name : "");
@@ -248,7 +118,8 @@ int sprite::Load(const char* folder, const char* name, unsigned char colour_key,
   }
   if (colour_key == 1) key_on_first_pixel(picture);
   Free();
-  surface = alpha == 1 ? SDL_DisplayFormatAlpha(picture) : to_display_format(picture);
+  blit_reported = false; // a new picture may be reported again
+  surface = alpha == 1 ? game_format_alpha(picture) : to_display_format(picture);
   picture_changes++;
   SDL_FreeSurface(picture);
   if (!surface) {
@@ -262,11 +133,19 @@ int sprite::Load(const char* folder, const char* name, unsigned char colour_key,
   return 0;
 }
 
+// A picture that failed to load was reported then; one that fails to draw is reported once,
+// not at every glyph of every frame.
+void sprite::report_blit(const char* message) {
+  if (blit_reported) return;
+  blit_reported = true;
+  std::fputs(message, stderr);
+}
+
 void sprite::Blit() {
+  if (!surface) return; // its loading failure was the report
   SDL_Rect dest = destination(x, y);
   if (draw_565(surface, nullptr, screen, dest.x, dest.y)) return;
-  if (SDL_BlitSurface(surface, nullptr, screen, &dest) < 0)
-    std::fprintf(stderr, "Blit error: sprite::Blit()\n");
+  if (SDL_BlitSurface(surface, nullptr, screen, &dest) < 0) report_blit("Blit error: sprite::Blit()\n");
 }
 
 void sprite::ChooseBlit(int number) {
@@ -281,10 +160,10 @@ void sprite::ChooseBlit(int number) {
   src.w = to_size(trunc_to_int(frame_w));
   src.h = to_size(trunc_to_int(frame_h));
   SDL_Rect dest = destination(x, y);
-  if (!draw_enabled) return;
+  if (!draw_enabled || !surface) return;
   if (draw_565(surface, &src, screen, dest.x, dest.y)) return;
   if (SDL_BlitSurface(surface, &src, screen, &dest) < 0)
-    std::fprintf(stderr, "Blit error: sprite::ChooseBlit(int number)\n");
+    report_blit("Blit error: sprite::ChooseBlit(int number)\n");
 }
 
 void sprite::BlitPart(int px, int py, int x1, int y1) {
@@ -294,15 +173,15 @@ void sprite::BlitPart(int px, int py, int x1, int y1) {
   src.w = to_size(x1);
   src.h = to_size(y1);
   SDL_Rect dest = destination(x, y);
-  if (!draw_enabled) return;
+  if (!draw_enabled || !surface) return;
   if (draw_565(surface, &src, screen, dest.x, dest.y)) return;
   if (SDL_BlitSurface(surface, &src, screen, &dest) < 0)
-    std::fprintf(stderr, "Blit error: sprite::BlitPart(int x, int y, int x1, int y1)\n");
+    report_blit("Blit error: sprite::BlitPart(int x, int y, int x1, int y1)\n");
 }
 
 void sprite::Alpha(int value) {
   if (!surface) return; // nothing to make transparent
   // The conversion to a byte is the opacity modulo 256, for negative values too.
   if (SDL_SetAlpha(surface, SDL_SRCALPHA, static_cast<Uint8>(value & 0xff)) < 0)
-    std::fprintf(stderr, "Alpha error: sprite::Alpha(int value)");
+    report_blit("Alpha error: sprite::Alpha(int value)");
 }

@@ -21,4 +21,10 @@ public:
   void BlitPart(int x, int y, int x1, int y1);
   void Alpha(int value);
   void Free(); // releases the picture (shut-down and tests)
+  // Takes a picture already in the display's format as Load would leave it (one whole frame).
+  void Adopt(SDL_Surface* converted);
+
+private:
+  bool blit_reported = false; // this picture's drawing failure has been told
+  void report_blit(const char* message);
 };

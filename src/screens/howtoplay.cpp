@@ -33,10 +33,24 @@ const char* const key_texts[5] = {
     KEYS_HEADING "Hard1 - restart  Hard2 - minimize game  Hard3 - save&quit  Hard4 - sound off",
     KEYS_HEADING "1 - restart  3 - save&quit  7 - minimize game  9 - sound off  0 - undo move",
     KEYS_HEADING "A - restart  START - save&quit  B - sound off  X - undo move",
-    KEYS_HEADING "` - minimize game  R - restart level  Q - save&quit  U - undo move",
+    // Deliberate: the desktop's list names every key a desktop player has, not only the four
+    // letters (the keys of the other profiles are theirs alone).
+    KEYS_HEADING "Arrows - move  Click a cell next to you - move  R - restart level  "
+                 "Q or Esc - save&quit  U or Ctrl+Z - undo move  ` - minimize game  "
+                 "F11 - full screen  Y / N - answer a question",
     KEYS_HEADING "Triangle - restart  Circle - save&quit  Square - sound off",
 };
 #undef KEYS_HEADING
+
+// The hint's keys, in the form of the key list and below it, where every layout has room (the
+// list itself stays word for word). Two spaces break the line.
+const char* const hint_texts[5] = {
+    "? - hint",
+    "5 - hint",
+    "SELECT - hint  Y - lost warning on/off",
+    "H - hint  W - lost warning on/off",
+    "Select - hint  Y - lost warning on/off",
+};
 
 void closing_lines() {
   const int s = scale;
@@ -46,21 +60,30 @@ void closing_lines() {
   font7.Print("button key to continue", ALIGN_CENTER, 0, 0);
 }
 
-void rules_page(const char* text) {
+// Where a page's text stands: its first line, its left and right bounds and its line step.
+struct page_place {
+  int top, a, b, step;
+};
+
+page_place rules_place() {
   const int s = scale;
   const int h = screen_height();
-  int a = 30 * s, b = 180 * s;
-  if (h == 600) {
-    a = 80 * s;
-    b = 310 * s;
-  }
-  if (h == 272) {
-    a = 80 * s;
-    b = 400 * s;
-  }
-  font7.y = static_cast<float>(h == 600 ? 40 * s : 4 * s);
+  if (h == 600) return {40 * s, 80 * s, 310 * s, 12 * s};
+  // Departure: the wide screen starts the rules 40 pixels down, as its key page does, in a
+  // narrower column centred on the screen with the lines 16 apart, so that the text fills the
+  // page down to its closing lines instead of clinging to the top edge.
+  if (h == 272) return {40 * s, 112 * s, 368 * s, 16 * s};
+  // Departure: the portrait screen starts them 24 pixels down and uses its width (20 .. 220),
+  // so that no line starts at the top edge and the text still ends above the closing lines.
+  if (h == 320 * s) return {24 * s, 20 * s, 220 * s, 12 * s};
+  return {4 * s, 30 * s, 180 * s, 12 * s};
+}
+
+void rules_page(const char* text) {
+  const page_place p = rules_place();
+  font7.y = static_cast<float>(p.top);
   font7.style = 0;
-  print_paragraph(font7, text, 12 * s, ALIGN_JUSTIFY, a, b);
+  print_paragraph(font7, text, p.step, ALIGN_JUSTIFY, p.a, p.b);
   closing_lines();
 }
 
@@ -102,9 +125,17 @@ void help_page_3() {
   const bool wide = (h == 600 || h == 272);
   font7.y = static_cast<float>(wide ? 40 * s : 4 * s);
   font7.x = static_cast<float>(wide ? 80 * s : 30 * s);
+  if (h == 320 * s) { // departure: as the rules pages, clear of the top edge
+    font7.y = static_cast<float>(24 * s);
+    font7.x = static_cast<float>(20 * s);
+  }
   font7.style = 0;
   const char* keys = help_keys_text(device_profile);
-  if (keys) print_paragraph(font7, keys, 12 * s, ALIGN_LEFT, 0, 0);
+  if (keys) {
+    print_paragraph(font7, keys, 12 * s, ALIGN_LEFT, 0, 0);
+    font7.y = static_cast<float>(140 * s);
+    print_paragraph(font7, hint_texts[device_profile - 1], 12 * s, ALIGN_LEFT, 0, 0);
+  }
   closing_lines();
 }
 

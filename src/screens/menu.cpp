@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/input.h"
 #include "core/settings.h"
+#include "game/hud.h"
 #include "game/play.h"
 #include "gfx/display.h"
 #include "gfx/fade.h"
@@ -115,6 +116,12 @@ void menu_items() {
     selection += 10;
     input.hold_off();
   }
+  // Escape goes to "Exit", as a desktop player expects; the confirm button then leaves.
+  if (input.pressed(KEY_ESCAPE) == 1 && selection != item_count - 1) {
+    click();
+    selection = item_count - 1;
+    input.hold_off();
+  }
 
   const int s = scale;
   const int h = screen_height();
@@ -123,6 +130,7 @@ void menu_items() {
   for (int k = 0; k < item_count; k++) {
     font12.style = (k == selection) ? 1 : 0;
     font12.Print(item_texts[k], ALIGN_LEFT, 0, 0);
+    if (k == selection) underline_choice(font12);
     if (font12.Contains(input.click_x, input.click_y)) {
       click();
       selection = k + 10;
@@ -166,6 +174,7 @@ void new_game_question() {
     selection += 10;
     input.hold_off();
   }
+  answer_by_key(); // Y, N and Escape (no) on a keyboard
 
   const int s = scale;
   font12.style = 0;
@@ -179,6 +188,7 @@ void new_game_question() {
   font12.y = static_cast<float>(96 * s);
   font12.style = (selection == 0) ? 1 : 0;
   font12.Print("YES", ALIGN_LEFT, 0, 0);
+  if (selection == 0) underline_choice(font12);
   if (font12.Contains(input.click_x, input.click_y)) {
     click();
     selection = 10;
@@ -186,6 +196,7 @@ void new_game_question() {
   font12.x += static_cast<float>(64 * s);
   font12.style = (selection == 1) ? 1 : 0;
   font12.Print("NO", ALIGN_LEFT, 0, 0);
+  if (selection == 1) underline_choice(font12);
   if (font12.Contains(input.click_x, input.click_y)) {
     click();
     selection = 11;

@@ -161,6 +161,7 @@ void options_items() {
   for (int r = 1; r <= 3; r++) {
     font10.style = (selection == r) ? 1 : 0;
     font10.Print(labels[r - 1], ALIGN_LEFT, 0, 0);
+    if (selection == r) underline_choice(font10);
     font10.y += static_cast<float>(20 * s);
   }
   if (h == 600) {
@@ -183,6 +184,7 @@ void options_items() {
   font12.y = static_cast<float>(170 * s);
   font12.style = (selection == 4) ? 1 : 0;
   font12.Print("Exit", ALIGN_LEFT, 0, 0);
+  if (selection == 4) underline_choice(font12);
   if (font12.Contains(input.click_x, input.click_y)) leave_options();
 
   input.clear_pointer(); // a tap acts in one frame only

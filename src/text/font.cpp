@@ -38,12 +38,14 @@ void font::LoadMetrics(const char* folder, const char* file_name, int space_w, i
   style = 0;
   const char* name = file_name ? file_name : "";
   std::string path = std::string(folder ? folder : "") + name;
-  std::string bytes;
+  std::string bytes, why;
   // An over-long path is refused like a missing file: nothing is read and the font has no glyphs.
-  const bool opened = path.size() <= max_path && read_small_file(path, bytes, max_metrics_bytes);
+  const bool opened = path.size() <= max_path && read_small_file(path, bytes, max_metrics_bytes, &why);
   if (!opened) {
     if (path.size() > max_path)
       std::fprintf(stderr, "Couldn't load %s: path too long\n", name);
+    else if (!why.empty())
+      std::fprintf(stderr, "Couldn't load %s: %s\n", name, why.c_str());
     else
       std::fprintf(stderr, "Couldn't load %s\n", name);
     glyph_count = 0;

@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/clock.h"
 #include "core/globals.h"
+#include "core/input.h"
 #include "gfx/display.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +27,31 @@ namespace {
 uint32_t virtual_now = 1000;
 uint32_t virtual_ticks() { return virtual_now; }
 void virtual_sleep(uint32_t ms) { virtual_now += ms; }
+
+std::set<int> held_keys, held_pointer_buttons, held_pad_buttons;
+bool model_key(int sym) { return held_keys.count(sym) > 0; }
+bool model_pointer(int button) { return held_pointer_buttons.count(button) > 0; }
+bool model_pad(int button) { return held_pad_buttons.count(button) > 0; }
 } // namespace
+
+void note_pushed(const SDL_Event& e) {
+  switch (e.type) {
+  case SDL_KEYDOWN: held_keys.insert(e.key.keysym.sym); break;
+  case SDL_KEYUP: held_keys.erase(e.key.keysym.sym); break;
+  case SDL_MOUSEBUTTONDOWN: held_pointer_buttons.insert(e.button.button); break;
+  case SDL_MOUSEBUTTONUP: held_pointer_buttons.erase(e.button.button); break;
+  case SDL_JOYBUTTONDOWN: held_pad_buttons.insert(e.jbutton.button); break;
+  case SDL_JOYBUTTONUP: held_pad_buttons.erase(e.jbutton.button); break;
+  default: break;
+  }
+}
+
+void install_held_model() {
+  held_keys.clear();
+  held_pointer_buttons.clear();
+  held_pad_buttons.clear();
+  media_layer_held = {model_key, model_pointer, model_pad};
+}
 
 game_folder::game_folder(const std::string& media_source, bool copy) {
   char pattern[] = "/tmp/kelvaro-test-XXXXXX";
@@ -74,6 +100,7 @@ std::string media_set(const std::string& name) {
 game_driver::game_driver() {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  install_held_model();
 }
 
 game_driver::~game_driver() { stop(); }
@@ -107,8 +134,9 @@ void game_driver::step(int frames) {
     if (!::running) return; // the real loop has ended
     auto last = pending.upper_bound(frame_no);
     for (auto it = pending.begin(); it != last; ++it) {
-      SDL_Event e = it->second;
-      SDL_PushEvent(&e);
+      SDL_Event e = it->second.event;
+      note_pushed(e);
+      if (!it->second.lost) SDL_PushEvent(&e);
     }
     pending.erase(pending.begin(), last);
     main_loop_pass();
@@ -117,26 +145,38 @@ void game_driver::step(int frames) {
 }
 
 void game_driver::push(const SDL_Event& event, int at_frame) {
-  pending.emplace(at_frame < 0 ? frame_no : at_frame, event);
+  pending.emplace(at_frame < 0 ? frame_no : at_frame, queued{event, false});
 }
 
-void game_driver::key_down(int sym, int at_frame) {
+static SDL_Event key_event(Uint8 type, int sym, int mod = 0) {
   SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
+  e.type = type;
+  e.key.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.sym = static_cast<SDLKey>(sym);
-  push(e, at_frame);
+  e.key.keysym.mod = static_cast<SDLMod>(mod);
+  return e;
 }
 
-void game_driver::key_up(int sym, int at_frame) {
-  SDL_Event e{};
-  e.type = SDL_KEYUP;
-  e.key.type = SDL_KEYUP;
-  e.key.state = SDL_RELEASED;
-  e.key.keysym.sym = static_cast<SDLKey>(sym);
-  push(e, at_frame);
+void game_driver::key_down(int sym, int at_frame, int mod) { push(key_event(SDL_KEYDOWN, sym, mod), at_frame); }
+
+void game_driver::key_up_lost(int sym, int at_frame) {
+  pending.emplace(at_frame < 0 ? frame_no : at_frame, queued{key_event(SDL_KEYUP, sym), true});
 }
+
+void game_driver::motion(int n, int at_frame) {
+  for (int i = 0; i < n; i++) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<Uint16>(100 + i % 200);
+    e.motion.y = static_cast<Uint16>(100 + i % 150);
+    e.motion.xrel = 1;
+    push(e, at_frame);
+  }
+}
+
+void game_driver::key_up(int sym, int at_frame) { push(key_event(SDL_KEYUP, sym), at_frame); }
 
 void game_driver::key_press(int sym, int hold_frames, int at_frame) {
   int at = at_frame < 0 ? frame_no : at_frame;

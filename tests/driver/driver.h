@@ -54,8 +54,9 @@ public:
   }
   int frame() const { return frame_no; }
 
-  // Input, queued for the frame given (default: the next pass). sym is an SDL key symbol.
-  void key_down(int sym, int at_frame = -1);
+  // Input, queued for the frame given (default: the next pass). sym is an SDL key symbol, mod
+  // the modifier keys held with it (KMOD_CTRL, ...).
+  void key_down(int sym, int at_frame = -1, int mod = 0);
   void key_up(int sym, int at_frame = -1);
   void key_press(int sym, int hold_frames = 1, int at_frame = -1); // down, then up later
   void button_down(int button, int at_frame = -1);
@@ -65,6 +66,11 @@ public:
   void tap(int x, int y, int hold_frames = 1, int at_frame = -1);
   void quit(int at_frame = -1);
   void push(const SDL_Event& event, int at_frame = -1);
+  // The key is let go, but its release never reaches the queue (a full queue drops events):
+  // only the media layer's own record of held keys knows.
+  void key_up_lost(int sym, int at_frame = -1);
+  // n pointer motion events at the frame given, as a real mouse sends them.
+  void motion(int n, int at_frame = -1);
 
   // Screen pixels as 0xRRGGBB.
   uint32_t pixel(int x, int y) const;
@@ -73,11 +79,21 @@ public:
   bool running() const;
 
 private:
-  std::multimap<int, SDL_Event> pending;
+  struct queued {
+    SDL_Event event;
+    bool lost; // the media layer's state changes, the queue never sees it
+  };
+  std::multimap<int, queued> pending;
   int frame_no = 0;
   bool started = false;
   std::string old_cwd;
 };
+
+// The media layer's record of held keys, pointer and joystick buttons, as the events put into
+// its queue leave it: the driver and tests that push events themselves keep it with note_pushed,
+// and install_held_model makes input's check for lost releases read it.
+void note_pushed(const SDL_Event& event);
+void install_held_model(); // also forgets everything held
 
 // FNV-1a over a surface's pixels as 0xRRGGBB.
 uint32_t surface_checksum(SDL_Surface* surface);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 #include "core/globals.h"
@@ -27,8 +28,33 @@ uint32_t game_checksum() {
     for (int y = 0; y < BOARD_SIZE; y++) s += static_cast<char>(game.board[x][y]);
   s += "|" + std::to_string(static_cast<int>(game.marker_x)) + "," +
        std::to_string(static_cast<int>(game.marker_y));
-  uint32_t h = fnv1a(s);
-  return h ^ surface_checksum(screen);
+  return fnv1a(s);
+}
+
+uint32_t drawing_fingerprint() {
+  std::string drawn;
+  auto keep = [&drawn](SDL_Surface* s) {
+    for (int y = 0; y < s->h; y++)
+      drawn.append(static_cast<const char*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w * s->format->BytesPerPixel));
+  };
+  SDL_Surface* all = SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 256, 16, 0xf800, 0x07e0, 0x001f, 0);
+  SDL_Surface* wide = SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 256, 32, 0xff0000, 0xff00, 0xff, 0);
+  SDL_Surface* under = SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 256, 16, 0xf800, 0x07e0, 0x001f, 0);
+  if (!all || !wide || !under) return 0;
+  for (int v = 0; v < 65536; v++) static_cast<Uint16*>(all->pixels)[v / 256 * all->pitch / 2 + v % 256] = static_cast<Uint16>(v);
+  SDL_BlitSurface(all, nullptr, wide, nullptr); // every 5-6-5 value widened
+  keep(wide);
+  for (int alpha : {1, 77, 128, 200}) {
+    for (SDL_Surface* over : {wide, all}) {
+      SDL_FillRect(under, nullptr, SDL_MapRGB(under->format, 90, 160, 30));
+      SDL_SetColorKey(over, over == all ? SDL_SRCCOLORKEY : 0, 0x1234);
+      SDL_SetAlpha(over, SDL_SRCALPHA, static_cast<Uint8>(alpha));
+      SDL_BlitSurface(over, nullptr, under, nullptr); // blended, and keyed and blended
+      keep(under);
+    }
+  }
+  for (SDL_Surface* p : {all, wide, under}) SDL_FreeSurface(p);
+  return fnv1a(drawn);
 }
 
 bool parse_replay(const std::string& text, replay& out, std::string& error) {
@@ -50,8 +76,8 @@ bool parse_replay(const std::string& text, replay& out, std::string& error) {
     };
     if (!header) {
       int version = 0;
-      if (word != "kelvaro-replay" || !(words >> version) || version != 1)
-        return fail("expected 'kelvaro-replay 1'");
+      if (word != "kelvaro-replay" || !(words >> version) || version != 2)
+        return fail("expected 'kelvaro-replay 2'");
       header = true;
     } else if (word == "media") {
       if (!(words >> out.media)) return fail("media needs a set name");
@@ -81,6 +107,13 @@ bool parse_replay(const std::string& text, replay& out, std::string& error) {
       if (!(words >> c.frame)) return fail("check needs a frame");
       if (words >> hex) c.checksum = static_cast<uint32_t>(std::stoul(hex, nullptr, 16));
       out.checks.push_back(c);
+    } else if (word == "screen") {
+      replay_screen c{0, 0, 0};
+      std::string drawing, hex;
+      if (!(words >> drawing >> c.frame >> hex)) return fail("screen needs a drawing, a frame and a checksum");
+      c.drawing = static_cast<uint32_t>(std::stoul(drawing, nullptr, 16));
+      c.checksum = static_cast<uint32_t>(std::stoul(hex, nullptr, 16));
+      out.screens.push_back(c);
     } else if (word == "end") {
       if (!(words >> out.end)) return fail("end needs a frame");
     } else {
@@ -97,7 +130,7 @@ bool parse_replay(const std::string& text, replay& out, std::string& error) {
 std::string format_replay(const replay& r) {
   std::ostringstream out;
   char hex[16];
-  out << "kelvaro-replay 1\n";
+  out << "kelvaro-replay 2\n";
   out << "media " << r.media << "\n";
   if (!r.options.empty()) out << "options " << r.options << "\n";
   if (!r.cont.empty()) out << "cont " << r.cont << "\n";
@@ -114,11 +147,17 @@ std::string format_replay(const replay& r) {
     std::snprintf(hex, sizeof hex, "%08x", c.checksum);
     out << "check " << c.frame << " " << hex << "\n";
   }
+  for (const replay_screen& c : r.screens) {
+    char drawing[16];
+    std::snprintf(drawing, sizeof drawing, "%08x", c.drawing);
+    std::snprintf(hex, sizeof hex, "%08x", c.checksum);
+    out << "screen " << drawing << " " << c.frame << " " << hex << "\n";
+  }
   out << "end " << r.end << "\n";
   return out.str();
 }
 
-std::vector<std::string> play_replay(replay& r, bool record) {
+std::vector<std::string> play_replay(replay& r, bool record, std::string* note) {
   std::vector<std::string> problems;
   game_folder folder(media_set(r.media));
   if (!r.options.empty()) folder.write("opt.tll", r.options);
@@ -146,19 +185,40 @@ std::vector<std::string> play_replay(replay& r, bool record) {
   }
   std::sort(r.checks.begin(), r.checks.end(),
             [](const replay_check& a, const replay_check& b) { return a.frame < b.frame; });
+  const uint32_t drawing = drawing_fingerprint();
+  std::map<int, uint32_t> screens; // this drawing's, by frame
+  std::vector<replay_screen> others;
+  for (const replay_screen& c : r.screens) {
+    if (c.drawing == drawing) screens[c.frame] = c.checksum;
+    else others.push_back(c);
+  }
+  const bool compare_screens = !screens.empty();
+  if (note) {
+    char text[160];
+    std::snprintf(text, sizeof text, compare_screens ? "screens compared (drawing %08x)"
+                                                     : "screens not compared: none recorded for drawing %08x",
+                  drawing);
+    *note = text;
+  }
+  if (record) screens.clear();
   size_t next_check = 0;
   int last = r.end;
   for (const replay_check& c : r.checks) last = std::max(last, c.frame);
   while (driver.frame() <= last) {
     while (next_check < r.checks.size() && r.checks[next_check].frame == driver.frame()) {
       replay_check& c = r.checks[next_check++];
-      uint32_t now = game_checksum();
+      const uint32_t now = game_checksum(), shown = surface_checksum(screen);
+      char text[160];
       if (record) {
         c.checksum = now;
+        screens[c.frame] = shown;
       } else if (c.checksum != now) {
-        char text[160];
-        std::snprintf(text, sizeof text, "frame %d: checksum %08x, recorded %08x (state %s, phase %s)",
+        std::snprintf(text, sizeof text, "frame %d: state %08x, recorded %08x (state %s, phase %s)",
                       c.frame, now, c.checksum, state.c_str(), phase.c_str());
+        problems.push_back(text);
+      } else if (compare_screens && screens.count(c.frame) && screens[c.frame] != shown) {
+        std::snprintf(text, sizeof text, "frame %d: screen %08x, recorded %08x (state %s, phase %s)",
+                      c.frame, shown, screens[c.frame], state.c_str(), phase.c_str());
         problems.push_back(text);
       }
     }
@@ -167,6 +227,13 @@ std::vector<std::string> play_replay(replay& r, bool record) {
   }
   if (next_check < r.checks.size() && !record)
     problems.push_back("the game ended before frame " + std::to_string(r.checks[next_check].frame));
+  if (record) {
+    r.screens = others;
+    for (const auto& [frame, sum] : screens) r.screens.push_back({drawing, frame, sum});
+    std::sort(r.screens.begin(), r.screens.end(), [](const replay_screen& a, const replay_screen& b) {
+      return a.drawing != b.drawing ? a.drawing < b.drawing : a.frame < b.frame;
+    });
+  }
   return problems;
 }
 

@@ -15,7 +15,16 @@ struct replay_event {
 
 struct replay_check {
   int frame;
-  uint32_t checksum; // 0 until recorded
+  uint32_t checksum; // the game's state; 0 until recorded
+};
+
+// The screen at a check's frame as one media layer draws it. SDL 1.2 libraries round some blends
+// differently (by a few 255ths), so screens are kept per drawing: a fingerprint of how the
+// media layer draws (see drawing_fingerprint).
+struct replay_screen {
+  uint32_t drawing;
+  int frame;
+  uint32_t checksum;
 };
 
 struct replay {
@@ -26,17 +35,23 @@ struct replay {
   unsigned seed = 1;
   std::vector<replay_event> events;
   std::vector<replay_check> checks;
+  std::vector<replay_screen> screens;
   int end = 0;                   // the frame the replay runs to
 };
 
 bool parse_replay(const std::string& text, replay& out, std::string& error);
 std::string format_replay(const replay& r);
 uint32_t fnv1a(const std::string& bytes);
-// The checksum of the running game: state, phase, level, board, marker and screen pixels.
+// The checksum of the running game's state: state, phase, level, board and marker.
 uint32_t game_checksum();
+// How the running media layer draws: FNV-1a of a few pictures it widens, blends and fills.
+uint32_t drawing_fingerprint();
 
-// Plays r back. With record set, fills in every check's checksum and the level set's; otherwise
-// compares them and describes each difference in the result (empty: the replay matched).
-std::vector<std::string> play_replay(replay& r, bool record);
+// Plays r back. With record set, fills in every check's checksum, the screens as this media
+// layer draws them (keeping those of other drawings) and the level set's checksum; otherwise
+// compares them and describes each difference in the result (empty: the replay matched). The
+// screens are compared when they were recorded with this drawing; note then says whether they
+// were.
+std::vector<std::string> play_replay(replay& r, bool record, std::string* note = nullptr);
 
 } // namespace kelvaro_test

@@ -52,9 +52,18 @@ void put_file(const std::string& name, const std::string& bytes) {
   put_file(name, bytes.data(), bytes.size());
 }
 
+void close_audio() {
+  audio_close();
+  SDL_Quit();
+}
+
 void open_audio() {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (SDL_Init(SDL_INIT_AUDIO) == 0) audio_open();
+  if (SDL_Init(SDL_INIT_AUDIO) != 0) return;
+  audio_open();
+  // Closed before the process ends: the newer SDL 1.2 unloads SDL2 at exit, and an audio thread
+  // still mixing then runs into code that is gone (a crash in about one exit of three).
+  std::atexit(close_audio);
 }
 
 void fail(const char* file, int line, const char* what) {

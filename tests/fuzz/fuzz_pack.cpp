@@ -44,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   // A name the table does not hold answers with the last entry.
-  FUZZ_CHECK(table.FindEntry("no such picture.jpg") == table.count - 1);
+  // A name not in the index is not found (unless the index happens to hold it).
+  const int unknown = table.FindEntry("no such picture.jpg");
+  FUZZ_CHECK(unknown == -1 || std::strcmp(table.entries[unknown].name, "no such picture.jpg") == 0);
   return 0;
 }

@@ -4,7 +4,10 @@
 
 #include <memory>
 
+#include <string>
+
 #include "audio/audio.h"
+#include "audio/wave.h"
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -19,5 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A 22050 Hz stereo sample of the device's format: whatever came in is at most what the
   // slowest accepted rate (1000 a second, 8-bit mono) grows to, with room for rounding.
   if (effect->chunk) FUZZ_CHECK(effect->chunk->alen <= size * 4 * 23 + 4096);
+  // The mixer holds a sample exactly when the game's own reader took the file.
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  wave_samples w;
+  FUZZ_CHECK(read_wave(bytes, w, nullptr) == (effect->chunk != nullptr));
   return 0;
 }

@@ -180,6 +180,34 @@ put("sprite", "empty-picture", b"\x01")
 huge = bytearray(bmp24)
 huge[18:26] = (30000).to_bytes(4, "little") + (30000).to_bytes(4, "little")
 put("sprite", "bmp-claims-huge", b"\x00" + bytes(huge))
+# Crafted around the size check: many empty comments before a frame header that claims a huge
+# picture, the same before a real one, a progressive huge frame, PNG headers past the limits.
+level = shipped("level.jpg") or jpg
+frame = next(i for i in range(2, len(level) - 9) if level[i] == 0xff and level[i + 1] in (0xc0, 0xc2))
+
+
+def jpeg_sized(w, h, comments=0, kind=None):
+    b = bytearray(level)
+    if w or h:
+        b[frame + 5:frame + 9] = struct.pack(">HH", h, w)
+    if kind:
+        b[frame + 1] = kind
+    return bytes(b[:2]) + b"\xff\xfe\x00\x02" * comments + bytes(b[2:])
+
+
+def png_header(w, h, depth=8, colour=2):
+    import zlib
+    chunk = b"IHDR" + struct.pack(">IIBBBBB", w, h, depth, colour, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + chunk + struct.pack(">I", zlib.crc32(chunk))
+
+
+put("sprite", "crafted-comments-before-a-huge-frame", b"\x00" + jpeg_sized(8000, 8000, 5000)[:65535])
+put("sprite", "crafted-comments-before-the-frame", b"\x00" + jpeg_sized(0, 0, 2000))
+put("sprite", "crafted-progressive-huge", b"\x00" + jpeg_sized(8000, 8000, 0, 0xc2))
+put("sprite", "crafted-too-many-pixels", b"\x00" + jpeg_sized(3000, 3000))
+put("sprite", "crafted-png-huge", b"\x00" + png_header(65536, 65536) + png[33:])
+put("sprite", "crafted-png-too-many-pixels", b"\x00" + png_header(3000, 3000) + png[33:])
+put("sprite", "crafted-png-palette", b"\x01" + picture(pal, "PNG"))
 for name in ("particle.bmp", "ja.bmp"):
     data = shipped(name)
     if data is not None and len(data) <= 65536:
@@ -211,6 +239,19 @@ put("sound", "cut-in-the-rate", wav(1, 22050, 16, 200)[:26])
 put("sound", "list-chunk-first", wav(1, 22050, 16, 200)[:12] + b"LIST" + struct.pack("<I", 4) + b"INFO" + wav(1, 22050, 16, 200)[12:])
 put("sound", "chunk-size-huge", wav(1, 22050, 16, 200)[:12] + b"JUNK" + struct.pack("<I", 0xfffffff0) + wav(1, 22050, 16, 200)[12:])
 put("sound", "empty", b"")
+# Crafted around the chunk padding: an odd chunk left unpadded, after which a reader that does
+# not pad finds a format of 0 channels at 3 a second; an odd chunk properly padded; and the
+# numbers a sample's format must not hold.
+good = wav(1, 22050, 16, 200)
+bad_fmt = struct.pack("<HHIIHH", 1, 0, 3, 0, 0, 16)
+put("sound", "crafted-odd-chunk-unpadded", good[:12] + b"junk" + struct.pack("<I", 3) + b"abc" +
+    b"fmt " + struct.pack("<I", 16) + bad_fmt + good[12:])
+put("sound", "crafted-odd-chunk-padded", good[:12] + b"LIST" + struct.pack("<I", 3) + b"abc\0" + good[12:])
+put("sound", "crafted-twelve-bits", wav(1, 22050, 12, 200))
+put("sound", "crafted-rate-3", wav(1, 3, 16, 200))
+put("sound", "crafted-data-past-the-end", good[:40] + struct.pack("<I", 0x7ffffff0) + good[44:])
+put("sound", "crafted-wave-twice", b"RIFFWAVEWAVEdata" + bytes(4))
+put("sound", "crafted-float", good[:20] + struct.pack("<HHIIHH", 3, 1, 22050, 88200, 4, 32) + good[36:])
 
 # Tracks: the shipped modules.
 for name in ("intro.mod", "zo_gra5.mod"):

@@ -16,7 +16,7 @@ KEYS = {"R": 275, "L": 276, "D": 274, "U": 273, "enter": 13, "space": 32, "u": 1
 
 class Script:
     def __init__(self, comment, media="desktop", options=None, cont=None):
-        self.lines = [f"# {comment}", "kelvaro-replay 1", f"media {media}"]
+        self.lines = [f"# {comment}", "kelvaro-replay 2", f"media {media}"]
         if options:
             self.lines.append(f"options {options}")
         if cont:

@@ -10,11 +10,12 @@
 
 #include "core/globals.h"
 #include "core/settings.h"
-#include "gfx/assets.h"
+#include "app/assets.h"
 #include "gfx/display.h"
 #include "gfx/pack.h"
 #include "gfx/sprite.h"
 #include "text/font.h"
+#include "driver.h"
 #include "gfx_fixtures.h"
 
 using gfx_test::display_value;
@@ -147,16 +148,23 @@ TEST_F(AssetsTest, ReloadingGraphicsFollowsTheScale) {
 }
 
 TEST_F(AssetsTest, PicturesComeOutOfThePackWhenItHasEntries) {
-  // One entry answers every picture name: all pictures become the packed one.
+  // Three names in the index, all over the same bytes: those pictures come out of the pack, even
+  // though the plain files are there too; every other picture is one line naming it.
   gfx_test::save_plain_bmp(dir.file("packed.bmp"), 77, 7, 0xf80000);
   const std::string bytes = gfx_test::read_file(dir.file("packed.bmp"));
+  const std::string size = std::to_string(bytes.size());
   gfx_test::write_file(dir.file("gfx.pak"), bytes);
-  gfx_test::write_file(dir.file("gfx.def"), "packed.bmp 0 " + std::to_string(bytes.size()) + "\nend\n");
+  gfx_test::write_file(dir.file("gfx.def"), "intro.jpg 0 " + size + "\nend4.jpg 0 " + size + "\nverdana7.bmp 0 " +
+                                                size + "\nend\n");
   pack.LoadIndex(data_dir, "gfx.pak", "gfx.def");
+  kelvaro_test::stderr_capture capture;
   load_graphics();
+  const std::string err = capture.text();
   EXPECT_EQ(pic_title.w, 77);
   EXPECT_EQ(pic_end[3].w, 77);
   EXPECT_EQ(font7.w, 77);
+  EXPECT_NE(err.find("Couldn't load gra.jpg: not in the resource pack's index\n"), std::string::npos) << err;
+  EXPECT_EQ(err.find("intro.jpg"), std::string::npos) << err;
   EXPECT_EQ(font7.glyph_count, 2); // metrics are plain files all the same
   EXPECT_EQ(pic_cells.frame_w, 24.0f);
   pack.count = 0;

@@ -4,6 +4,7 @@
 #include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,21 +21,22 @@ namespace {
 
 disk_capture capture;
 std::string folder; // fixture files, with a trailing slash
+int rate;           // frames a second the device writes (not always the mixer's 22,050)
 
 // A 16-bit mono WAV at 22050 Hz: a tone of the given amplitude and pitch for tone_s seconds,
 // then silence_s seconds of silence.
 void write_wav(const std::string& name, int amplitude, double tone_s, double silence_s,
                double hz = 441.0) {
-  const int rate = 22050;
-  size_t tone = static_cast<size_t>(tone_s * rate), total = tone + static_cast<size_t>(silence_s * rate);
+  const int wav_rate = 22050;
+  size_t tone = static_cast<size_t>(tone_s * wav_rate), total = tone + static_cast<size_t>(silence_s * wav_rate);
   std::vector<int16_t> pcm(total, 0);
   for (size_t i = 0; i < tone; i++)
-    pcm[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * hz * i / rate)));
+    pcm[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * hz * i / wav_rate)));
   auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
   auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
   uint32_t bytes = static_cast<uint32_t>(pcm.size() * 2);
-  std::string out = "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
-                    u32(rate * 2) + u16(2) + u16(16) + "data" + u32(bytes);
+  std::string out = "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(wav_rate) +
+                    u32(wav_rate * 2) + u16(2) + u16(16) + "data" + u32(bytes);
   out.append(reinterpret_cast<const char*>(pcm.data()), bytes);
   std::FILE* f = std::fopen((folder + name).c_str(), "wb");
   ASSERT_NE(f, nullptr);
@@ -42,11 +44,13 @@ void write_wav(const std::string& name, int amplitude, double tone_s, double sil
   std::fclose(f);
 }
 
+size_t frames_of(double seconds) { return static_cast<size_t>(seconds * rate); }
+
 // The output from now on, over the given seconds.
 std::vector<int16_t> heard_after_action(double seconds) {
   capture.skip(disk_capture::stale_frames);
-  std::vector<int16_t> heard = capture.read(static_cast<size_t>(seconds * 22050));
-  EXPECT_EQ(heard.size(), static_cast<size_t>(seconds * 22050) * 2) << "the driver stopped writing";
+  std::vector<int16_t> heard = capture.read(frames_of(seconds));
+  EXPECT_EQ(heard.size(), frames_of(seconds) * 2) << "the driver stopped writing";
   return heard;
 }
 int peak_after_action(double seconds) { return peak_of(heard_after_action(seconds)); }
@@ -89,6 +93,8 @@ protected:
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     audio_open();
     ASSERT_TRUE(audio_is_open());
+    rate = capture.rate();
+    ASSERT_GT(rate, 0) << "no tone came through the disk driver";
     char tmpl[] = "/tmp/kelvaro_audio_files_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     folder = std::string(tmpl) + "/";
@@ -97,6 +103,7 @@ protected:
     write_wav("marker.wav", 16000, 0.4, 6.0); // a tone at its start, then a long silence
     write_wav("quiet.wav", 0, 0.0, 6.0);
     write_wav("high.wav", 16000, 2.0, 0.0, 2205.0);
+    write_wav("click.wav", 16000, 0.0005, 0.0); // ten samples: over before a millisecond
   }
   static void TearDownTestSuite() {
     tune.Free();
@@ -104,7 +111,7 @@ protected:
     capture.finish();
     audio_close();
     SDL_Quit();
-    for (const char* f : {"tone.wav", "marker.wav", "quiet.wav", "high.wav"}) unlink((folder + f).c_str());
+    for (const char* f : {"tone.wav", "marker.wav", "quiet.wav", "high.wav", "click.wav"}) unlink((folder + f).c_str());
     rmdir(folder.c_str());
   }
   void TearDown() override {
@@ -164,8 +171,9 @@ TEST_F(AudioTest, SwitchingToTheLoadedTrackDoesNotRestartIt) {
   apply_volumes();
   switch_music("marker.wav");
   EXPECT_EQ(tune.name, "marker.wav");
+  Mix_Music* first = tune.track;
   capture.skip(disk_capture::stale_frames);
-  EXPECT_GT(peak_of(capture.read(22050 / 2)), 10000) << "the marker tone opens the track";
+  EXPECT_GT(peak_of(capture.read(frames_of(0.5))), 10000) << "the marker tone opens the track";
   EXPECT_EQ(peak_after_action(0.3), 0) << "past the marker the track is silent";
   switch_music("marker.wav");
   EXPECT_EQ(peak_after_action(0.5), 0) << "the same name must not start the track again";
@@ -173,6 +181,35 @@ TEST_F(AudioTest, SwitchingToTheLoadedTrackDoesNotRestartIt) {
   EXPECT_EQ(tune.name, "quiet.wav");
   switch_music("marker.wav");
   EXPECT_GT(peak_after_action(0.2), 10000) << "another track, then back: starts from the beginning";
+  EXPECT_EQ(tune.track, first) << "a track once loaded is kept, not loaded again";
+}
+
+// While nothing can be heard the device is paused, so that the mixer does no work; an effect
+// started meanwhile is not heard late if it would have ended silently (a click shorter than a
+// millisecond), and is heard on if not (a tone of two seconds).
+TEST_F(AudioTest, NothingIsMixedWhileNothingCanBeHeard) {
+  struct Case { int music, effects; Uint8 status; };
+  for (Case c : {Case{0, 0, SDL_AUDIO_PAUSED}, Case{0, 16, SDL_AUDIO_PLAYING}, Case{16, 0, SDL_AUDIO_PLAYING},
+                 Case{0, 0, SDL_AUDIO_PAUSED}, Case{80, 128, SDL_AUDIO_PLAYING}}) {
+    set_volumes(c.music, c.effects);
+    apply_volumes();
+    EXPECT_EQ(SDL_GetAudioStatus(), c.status) << c.music << " " << c.effects;
+  }
+  set_volumes(0, 0);
+  apply_volumes();
+  sfx[1].Load(data_dir, "click.wav");
+  sfx[1].Play(1, 0);
+  sfx[2].Load(data_dir, "tone.wav");
+  sfx[2].Play(2, 0);
+  EXPECT_EQ(peak_after_action(0.3), 0);
+  EXPECT_EQ(Mix_Playing(1), 1) << "held by the paused device";
+  set_volumes(0, 128);
+  apply_volumes();
+  EXPECT_EQ(Mix_Playing(1), 0) << "the click would have ended while the sound was off";
+  EXPECT_EQ(Mix_Playing(2), 1);
+  EXPECT_GT(peak_after_action(0.2), 10000) << "the tone goes on";
+  sfx[1].Free();
+  sfx[2].Free();
 }
 
 TEST_F(AudioTest, MissingTrackKeepsItsNameAndIsNotTriedAgain) {
@@ -211,6 +248,118 @@ TEST_F(AudioTest, EffectsThatCannotBeLoadedAreReportedAndStaySilent) {
     }
   }
   EXPECT_EQ((long_folder + "tone.wav").size(), 255u);
+}
+
+// A WAV file built field by field: the format chunk's fields, the samples, and chunks put in
+// before the format and between it and the samples.
+struct wav_fields {
+  int tag = 1, channels = 1, rate = 22050, bits = 16, align = -1; // -1: channels x bits / 8
+  std::string before_format, before_data;
+  std::string data = std::string(400, '\x10');
+  long data_size = -1; // -1: the samples' own length
+};
+std::string le(uint32_t v, int n) {
+  std::string s;
+  for (int i = 0; i < n; i++) s += static_cast<char>(v >> (8 * i));
+  return s;
+}
+std::string chunk(const std::string& id, const std::string& body, bool pad = true) {
+  return id + le(static_cast<uint32_t>(body.size()), 4) + body + (pad && body.size() % 2 ? std::string(1, '\0') : "");
+}
+std::string wav_of(const wav_fields& f) {
+  const int align = f.align >= 0 ? f.align : f.channels * f.bits / 8;
+  const std::string format = le(f.tag, 2) + le(f.channels, 2) + le(f.rate, 4) + le(f.rate * align, 4) +
+                             le(align, 2) + le(f.bits, 2);
+  const uint32_t data_size = f.data_size >= 0 ? static_cast<uint32_t>(f.data_size) : static_cast<uint32_t>(f.data.size());
+  const std::string body = "WAVE" + f.before_format + chunk("fmt ", format) + f.before_data + "data" +
+                           le(data_size, 4) + f.data;
+  return "RIFF" + le(static_cast<uint32_t>(body.size()), 4) + body;
+}
+
+// The samples a chunk holds, as bytes.
+std::string samples_of(const Mix_Chunk* c) {
+  return c ? std::string(reinterpret_cast<const char*>(c->abuf), c->alen) : "<none>";
+}
+
+// The game reads every effect itself, field by field, and hands the mixer finished samples: the
+// media layer never parses an effect file, so no check can disagree with its loader. A file it
+// takes sounds exactly as the media layer's own loader would make it sound; anything else is
+// one line.
+TEST_F(AudioTest, EffectsAreReadByTheGameAndConvertedAsTheMediaLayerWould) {
+  auto write = [](const std::string& name, const std::string& bytes) {
+    std::FILE* f = std::fopen((folder + name).c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  };
+  wav_fields plain;
+  wav_fields stereo8;
+  stereo8.channels = 2, stereo8.bits = 8, stereo8.rate = 11025;
+  wav_fields odd_list = plain;
+  odd_list.before_format = chunk("LIST", "abc"); // three bytes and its pad byte
+  // The attack: an odd chunk left unpadded. Read as the format says (padded), the chunks fall out
+  // of step and no format is found; read without padding, the "format" has 0 channels at 3 Hz.
+  wav_fields unpadded = plain;
+  unpadded.before_format = chunk("junk", "abc", false);
+  wav_fields zero_channels = plain;
+  zero_channels.channels = 0;
+  wav_fields three_hz = plain;
+  three_hz.rate = 3;
+  wav_fields twelve_bits = plain;
+  twelve_bits.bits = 12;
+  wav_fields bad_align = plain;
+  bad_align.align = 7;
+  wav_fields floats = plain;
+  floats.tag = 3, floats.bits = 32;
+  wav_fields six_channels = plain;
+  six_channels.channels = 6;
+  wav_fields past_the_end = plain;
+  past_the_end.data_size = 0x7ffffff0;
+  wav_fields no_samples = plain;
+  no_samples.data.clear();
+  wav_fields huge_chunk = plain;
+  huge_chunk.before_format = "JUNK" + le(0xfffffff0u, 4);
+  struct wav_case {
+    const char* what;
+    std::string bytes;
+    const wav_fields* same_as; // loads, sounding as this clean file does through the media layer
+  };
+  const wav_case cases[] = {
+      {"16-bit mono at 22,050 a second", wav_of(plain), &plain},
+      {"8-bit stereo at 11,025 a second", wav_of(stereo8), &stereo8},
+      {"an odd-sized chunk, padded, before the format", wav_of(odd_list), &plain},
+      {"an odd-sized chunk left unpadded", wav_of(unpadded), nullptr},
+      {"no channels", wav_of(zero_channels), nullptr},
+      {"3 samples a second", wav_of(three_hz), nullptr},
+      {"12 bits a sample", wav_of(twelve_bits), nullptr},
+      {"a block of 7 bytes", wav_of(bad_align), nullptr},
+      {"floating-point samples", wav_of(floats), nullptr},
+      {"six channels", wav_of(six_channels), nullptr},
+      {"samples reaching past the end", wav_of(past_the_end), nullptr},
+      {"no samples", wav_of(no_samples), nullptr},
+      {"a chunk of four thousand million bytes", wav_of(huge_chunk), nullptr},
+      {"\"WAVE\" where the length belongs", std::string("RIFFWAVEWAVEdata\0\0\0\0", 20), nullptr},
+      {"cut in the format", wav_of(plain).substr(0, 30), nullptr},
+      {"samples before their format", "RIFF" + le(100, 4) + "WAVE" + chunk("data", "abcd") + chunk("fmt ", std::string(16, '\1')), nullptr},
+  };
+  for (const wav_case& c : cases) {
+    write("crafted.wav", c.bytes);
+    sound effect;
+    const std::string message = stderr_of([&] { effect.Load(folder.c_str(), "crafted.wav"); });
+    if (!c.same_as) {
+      EXPECT_EQ(effect.chunk, nullptr) << c.what;
+      EXPECT_EQ(message.rfind("Couldn't load crafted.wav: ", 0), 0u) << c.what << ": " << message;
+      EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << c.what << ": " << message;
+      continue;
+    }
+    EXPECT_EQ(message, "") << c.what;
+    write("clean.wav", wav_of(*c.same_as));
+    Mix_Chunk* theirs = Mix_LoadWAV_RW(SDL_RWFromFile((folder + "clean.wav").c_str(), "rb"), 1);
+    ASSERT_NE(theirs, nullptr) << c.what << ": " << Mix_GetError();
+    EXPECT_EQ(samples_of(effect.chunk), samples_of(theirs)) << c.what;
+    Mix_FreeChunk(theirs);
+  }
+  unlink((folder + "crafted.wav").c_str());
+  unlink((folder + "clean.wav").c_str());
 }
 
 TEST_F(AudioTest, OptionVolumesMapOntoMixerLevels) {

@@ -6,6 +6,7 @@
 
 #include <SDL/SDL.h>
 #include <fcntl.h>
+#include <sys/types.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,7 +41,7 @@ enum class play_outcome {
   steps,    // Continue starts level `level` and the marker takes a step there
   no_cells, // Continue starts level `level`, which has no cell to step on (a set that holds none)
   any,      // Continue starts level `level`; a step is taken if the level offers one
-  ends,     // the game says why and ends during start-up, with exit status 0
+  ends,     // the game says why and ends during start-up, with exit status 1
 };
 
 struct bad_case {
@@ -78,6 +79,13 @@ std::function<void(game_folder&)> folder_in_place(const std::string& name) {
     fs::remove(f.media() + name);
     fs::create_directory(f.media() + name);
     f.write(name + "/x", "x");
+  };
+}
+// A FIFO with no writer: opening it for reading the ordinary way waits for ever.
+std::function<void(game_folder&)> fifo_in_place(const std::string& name) {
+  return [=](game_folder& f) {
+    fs::remove(f.media() + name);
+    mkfifo((f.media() + name).c_str(), 0644);
   };
 }
 std::function<void(game_folder&)> unreadable(const std::string& name) {
@@ -169,6 +177,7 @@ std::vector<bad_case> cases() {
   rows.push_back({"config.tll", "more digits than an int", put("config.tll", "4 2 800 60000000000000"), 1, 1, steps, 1, screen_is(320, 240)});
   rows.push_back({"config.tll", "junk", put("config.tll", junk(64, 1)), 1, 1, steps, 1, screen_is(320, 240)});
   rows.push_back({"config.tll", "folder in its place", folder_in_place("config.tll"), 1, 1, steps, 1, screen_is(320, 240)});
+  rows.push_back({"config.tll", "FIFO in its place", fifo_in_place("config.tll"), 1, 1, steps, 1, screen_is(320, 240)});
   rows.push_back({"config.tll", "unreadable", unreadable("config.tll"), 1, 1, steps, 1, screen_is(320, 240), true});
 
   // opt.tll is the player's own file (none is shipped). Whatever it holds is taken up to the
@@ -181,9 +190,10 @@ std::vector<bad_case> cases() {
   rows.push_back({"opt.tll", "negative", put("opt.tll", "-3 -8 -1 -1 -1"), 0, 0, steps, 1, options_are(-3, -8, -1, -1, -1)});
   rows.push_back({"opt.tll", "more digits than an int", put("opt.tll", "99999999999 3 0 1 1"), 1, 1, steps, 1, options_are(5, 8, 0, 0, 1)});
   rows.push_back({"opt.tll", "junk", put("opt.tll", junk(64, 2)), 0, 0, steps, 1, options_are(5, 8, 0, 0, 1)});
-  rows.push_back({"opt.tll", "folder in its place", folder_in_place("opt.tll"), 0, 0, steps, 1, options_are(5, 8, 0, 0, 1)});
+  rows.push_back({"opt.tll", "folder in its place", folder_in_place("opt.tll"), 1, 1, steps, 1, options_are(5, 8, 0, 0, 1)});
+  rows.push_back({"opt.tll", "FIFO in its place", fifo_in_place("opt.tll"), 1, 1, steps, 1, options_are(5, 8, 0, 0, 1)});
   rows.push_back({"opt.tll", "unreadable", [](game_folder& f) { f.write("opt.tll", "2 7 0 1 1"); chmod((f.media() + "opt.tll").c_str(), 0); },
-                  0, 0, steps, 1, options_are(5, 8, 0, 0, 1), true});
+                  1, 1, steps, 1, options_are(5, 8, 0, 0, 1), true});
 
   // cont.tll (none shipped): a level outside 1 .. 80 starts from level 1, silently.
   rows.push_back({"cont.tll", "missing", without("cont.tll"), 0, 0, steps, 1});
@@ -194,9 +204,10 @@ std::vector<bad_case> cases() {
   rows.push_back({"cont.tll", "negative", put("cont.tll", "-5"), 0, 0, steps, 1});
   rows.push_back({"cont.tll", "more digits than an int", put("cont.tll", "99999999999"), 0, 0, steps, 1});
   rows.push_back({"cont.tll", "junk", put("cont.tll", junk(16, 3)), 0, 0, steps, 1});
-  rows.push_back({"cont.tll", "folder in its place", folder_in_place("cont.tll"), 0, 0, steps, 1});
+  rows.push_back({"cont.tll", "folder in its place", folder_in_place("cont.tll"), 1, 1, steps, 1});
+  rows.push_back({"cont.tll", "FIFO in its place", fifo_in_place("cont.tll"), 1, 1, steps, 1});
   rows.push_back({"cont.tll", "unreadable", [](game_folder& f) { f.write("cont.tll", "9"); chmod((f.media() + "cont.tll").c_str(), 0); },
-                  0, 0, steps, 1, nullptr, true});
+                  1, 1, steps, 1, nullptr, true});
 
   // level.txt: 8000 raw cell codes. A short file leaves the rest of the set empty; codes above
   // 21 read as holes; both are reported.
@@ -208,11 +219,12 @@ std::vector<bad_case> cases() {
   rows.push_back({"level.txt", "negative codes", patch("level.txt", 7900, std::string(100, '\xff')), 1, 1, steps});
   rows.push_back({"level.txt", "a megabyte long", [](game_folder& f) { f.write("level.txt", shipped("level.txt") + junk(1 << 20, 4)); }, 1, 1, steps});
   rows.push_back({"level.txt", "junk", put("level.txt", junk(8000, 5)), 1, 80, any});
-  rows.push_back({"level.txt", "folder in its place", folder_in_place("level.txt"), 0, 0, no_cells});
-  rows.push_back({"level.txt", "unreadable", unreadable("level.txt"), 0, 0, no_cells, 1, nullptr, true});
+  rows.push_back({"level.txt", "folder in its place", folder_in_place("level.txt"), 1, 1, no_cells});
+  rows.push_back({"level.txt", "FIFO in its place", fifo_in_place("level.txt"), 1, 1, no_cells});
+  rows.push_back({"level.txt", "unreadable", unreadable("level.txt"), 1, 1, no_cells, 1, nullptr, true});
 
-  // gfx.def: without it nothing can be shown, so the game says so and ends (status 0, as the
-  // console's launcher expects). An index without its end word fills all 1000 entries; each
+  // gfx.def: without it nothing can be shown, so the game says so and ends with status 1 (the
+  // console's launcher still takes over). An index without its end word fills all 1000 entries; each
   // picture that cannot be had is reported by its own name, and play goes on.
   const char* loads = "Couldn't load";
   rows.push_back({"gfx.def", "missing", without("gfx.def"), 1, 1, play_outcome::ends});
@@ -224,6 +236,7 @@ std::vector<bad_case> cases() {
   rows.push_back({"gfx.def", "more digits than an int", index_entry("intro.jpg", "0 99999999999"), 1, 1, steps, 1, nullptr, false, "intro.jpg"});
   rows.push_back({"gfx.def", "junk", put("gfx.def", junk(2000, 6)), 1, 200, steps, 1, nullptr, false, loads});
   rows.push_back({"gfx.def", "folder in its place", folder_in_place("gfx.def"), 1, 1, play_outcome::ends});
+  rows.push_back({"gfx.def", "FIFO in its place", fifo_in_place("gfx.def"), 1, 1, play_outcome::ends});
   rows.push_back({"gfx.def", "unreadable", unreadable("gfx.def"), 1, 1, play_outcome::ends, 1, nullptr, true});
 
   // gfx.pak: raw picture bytes; its numbers live in gfx.def. Every picture that cannot be read
@@ -234,6 +247,7 @@ std::vector<bad_case> cases() {
   rows.push_back({"gfx.pak", "cut in half", [](game_folder& f) { f.write("gfx.pak", shipped("gfx.pak").substr(0, shipped("gfx.pak").size() / 2)); }, 1, 200, steps, 1, nullptr, false, loads});
   rows.push_back({"gfx.pak", "junk", [](game_folder& f) { f.write("gfx.pak", junk(shipped("gfx.pak").size(), 7)); }, 1, 200, steps, 1, nullptr, false, loads});
   rows.push_back({"gfx.pak", "folder in its place", folder_in_place("gfx.pak"), 1, 200, steps});
+  rows.push_back({"gfx.pak", "FIFO in its place", fifo_in_place("gfx.pak"), 1, 200, steps});
   rows.push_back({"gfx.pak", "unreadable", unreadable("gfx.pak"), 1, 200, steps, 1, nullptr, true});
 
   // A font's metrics (verdana12.txt, the menu's font). Only a file that cannot be opened is
@@ -247,6 +261,7 @@ std::vector<bad_case> cases() {
   rows.push_back({"verdana12.txt", "more digits than an int", patch("verdana12.txt", 13, "99999999999"), 0, 0, steps});
   rows.push_back({"verdana12.txt", "junk", put("verdana12.txt", junk(3000, 8)), 0, 0, steps});
   rows.push_back({"verdana12.txt", "folder in its place", folder_in_place("verdana12.txt"), 1, 2, steps});
+  rows.push_back({"verdana12.txt", "FIFO in its place", fifo_in_place("verdana12.txt"), 1, 2, steps});
   rows.push_back({"verdana12.txt", "unreadable", unreadable("verdana12.txt"), 1, 2, steps, 1, nullptr, true});
 
   // A picture: the marker's sheet ja.bmp, read as a plain file (the index holds only "end").
@@ -260,6 +275,7 @@ std::vector<bad_case> cases() {
   rows.push_back({"ja.bmp", "huge size", plain_pictures(patch("ja.bmp", 18, le32(0x7fffffff) + le32(0x7fffffff))), 1, 1, steps});
   rows.push_back({"ja.bmp", "junk", plain_pictures(put("ja.bmp", junk(4000, 9))), 1, 1, steps});
   rows.push_back({"ja.bmp", "folder in its place", plain_pictures(folder_in_place("ja.bmp")), 1, 1, steps});
+  rows.push_back({"ja.bmp", "FIFO in its place", plain_pictures(fifo_in_place("ja.bmp")), 1, 1, steps});
   rows.push_back({"ja.bmp", "unreadable", plain_pictures(unreadable("ja.bmp")), 1, 1, steps, 1, nullptr, true});
 
   // A sound: the step sound zo_1.wav. Its numbers: channels (16-bit, byte 22), sample rate
@@ -273,6 +289,7 @@ std::vector<bad_case> cases() {
   rows.push_back({"zo_1.wav", "huge sample rate", patch("zo_1.wav", 24, le32(0x7fffffff)), 1, 1, steps});
   rows.push_back({"zo_1.wav", "junk", put("zo_1.wav", junk(2248, 10)), 1, 1, steps});
   rows.push_back({"zo_1.wav", "folder in its place", folder_in_place("zo_1.wav"), 1, 1, steps});
+  rows.push_back({"zo_1.wav", "FIFO in its place", fifo_in_place("zo_1.wav"), 1, 1, steps});
   rows.push_back({"zo_1.wav", "unreadable", unreadable("zo_1.wav"), 1, 1, steps, 1, nullptr, true});
 
   // A track: the menu's intro.mod. Its numbers: sample 1's length (16-bit, byte 42), the song
@@ -287,6 +304,7 @@ std::vector<bad_case> cases() {
   rows.push_back({"intro.mod", "huge song length", patch("intro.mod", 950, "\xff"), 0, 2, steps});
   rows.push_back({"intro.mod", "junk", put("intro.mod", junk(43764, 11)), 1, 2, steps});
   rows.push_back({"intro.mod", "folder in its place", folder_in_place("intro.mod"), 1, 2, steps});
+  rows.push_back({"intro.mod", "FIFO in its place", fifo_in_place("intro.mod"), 1, 2, steps});
   rows.push_back({"intro.mod", "unreadable", unreadable("intro.mod"), 1, 2, steps, 1, nullptr, true});
   return rows;
 }
@@ -403,6 +421,7 @@ row_run run_row(const bad_case& c, const game_folder& folder) {
   if (pid == 0) {
     close(report[0]);
     dup2(err_fd, 2);
+    alarm(240); // a reader that waits for ever fails its row instead of hanging the suite
     auto say = [&](const std::string& line) {
       std::string l = line + "\n";
       if (write(report[1], l.data(), l.size()) < 0) _exit(3);
@@ -464,7 +483,7 @@ TEST_P(BadInput, FallsBackOrSaysSoInOneLineAndThePlayGoesOn) {
     }
   }
   const row_run r = run_row(c, folder);
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, c.outcome == play_outcome::ends ? 1 : 0) << r.err;
   if (c.outcome == play_outcome::ends)
     EXPECT_FALSE(r.started) << "the game went on without " << c.file;
   else

@@ -88,3 +88,22 @@ TEST_F(ClockTest, ShortFramesStayOnTheGrid) {
   EXPECT_EQ(clock_deadline(), first + 10 * 50);
   EXPECT_EQ(now, first + 9 * 50);
 }
+
+// The millisecond counter wraps after 49.7 days: frames around the wrap keep the grid as any
+// others do, neither skipping their sleep nor sleeping a whole period.
+TEST_F(ClockTest, FramesAcrossTheCounterWrapStayOnTheGrid) {
+  for (uint32_t start : {0xffffffc0u, 0xfffffff0u, 0xffffffffu}) {
+    SetUp();
+    now = start;
+    clock_set_period(50);
+    clock_start();
+    const uint32_t first = clock_deadline();
+    for (int i = 0; i < 10; i++) {
+      now += 7;
+      clock_wait();
+      ASSERT_EQ(sleeps.size(), static_cast<size_t>(i + 1)) << std::hex << start << " frame " << i;
+      EXPECT_EQ(sleeps.back(), 43u) << std::hex << start << " frame " << i;
+    }
+    EXPECT_EQ(clock_deadline(), first + 10 * 50);
+  }
+}

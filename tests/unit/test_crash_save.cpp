@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -91,6 +93,12 @@ template <class Body> int run_in_child(Body body, std::string& err) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+size_t files_in(const std::string& dir) {
+  size_t n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) n += e.is_regular_file() || e.is_symlink();
+  return n;
 }
 
 long count_of(const std::string& text, const std::string& word) {
@@ -181,15 +189,14 @@ TEST(CrashSave, AFullDiskKeepsTheOldFilesAndIsReportedOncePerFile) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(folder.read("opt.tll"), old_save.options_file);
   EXPECT_EQ(folder.read("cont.tll"), old_save.level_file);
-  EXPECT_FALSE(folder.exists("opt.tll.tmp"));
-  EXPECT_FALSE(folder.exists("cont.tll.tmp"));
+  EXPECT_EQ(files_in(folder.media()), 2u) << "a temporary file was left behind";
   EXPECT_EQ(count_of(err, "opt.tll"), 1) << err;
   EXPECT_EQ(count_of(err, "cont.tll"), 1) << err;
   EXPECT_EQ(count_of(err, "\n"), 2) << err;
 }
 
-// The whole game on the shipped media with a media folder it cannot write to (the temporary
-// files the saves go through are folders; for a player who is not root the folder is also made
+// The whole game on the shipped media where no save can be written (in a child whose files may
+// not grow at all, as on a full disk; for a player who is not root the folder is also
 // read-only): leaving the options twice and finishing two levels reports each file once, and the
 // game plays on with the old files untouched.
 TEST(CrashSave, AnUnwritableMediaFolderIsReportedOnceAndTheGamePlaysOn) {
@@ -203,47 +210,131 @@ TEST(CrashSave, AnUnwritableMediaFolderIsReportedOnceAndTheGamePlaysOn) {
   folder.write("level.txt", levels);
   folder.write("opt.tll", "5 8 0 1 1"); // fades off: every screen is up in its first frame
   folder.write("cont.tll", "1");
-  mkdir((folder.media() + "opt.tll.tmp").c_str(), 0755);
-  mkdir((folder.media() + "cont.tll.tmp").c_str(), 0755);
   chmod(folder.media().c_str(), 0555);
 
-  kelvaro_test::game_driver d;
-  auto press = [&](int sym) {
-    d.key_press(sym);
-    d.step(2);
-  };
   std::string err;
-  {
-    kelvaro_test::stderr_capture capture;
-    ASSERT_EQ(d.start(folder.path()), 0);
-    d.step();
-    for (int visit = 0; visit < 2; visit++) {
-      for (int i = 0; i < 3; i++) press(SDLK_DOWN); // the menu's "Options"
-      press(SDLK_RETURN);
-      ASSERT_EQ(state, "options");
-      for (int i = 0; i < 3; i++) press(SDLK_DOWN); // the options' "Exit" saves opt.tll
-      press(SDLK_RETURN);
-      ASSERT_EQ(state, "intro");
-      d.step(2);
-    }
-    press(SDLK_DOWN); // "Continue"
-    press(SDLK_RETURN);
-    for (int level = 1; level <= 2; level++) {
-      ASSERT_EQ(state, "gra");
-      ASSERT_EQ(current_level, level);
-      ASSERT_TRUE(d.run_until([] { return phase == "faza6"; }, 200));
-      d.key_press(SDLK_RIGHT); // onto the goal: the level is done and both files are saved
-      ASSERT_TRUE(d.run_until([=] { return current_level == level + 1; }, 40));
-      d.step(2);
-    }
-    d.step(10);
-    EXPECT_EQ(state, "gra");
-    d.stop();
-    err = capture.text();
-  }
+  const int code = run_in_child(
+      [&] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {0, 0}; // not even the one byte of "2"
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 20;
+        kelvaro_test::game_driver d;
+        auto press = [&](int sym) {
+          d.key_press(sym);
+          d.step(2);
+        };
+        if (d.start(folder.path()) != 0) return 21;
+        d.step();
+        for (int visit = 0; visit < 2; visit++) {
+          for (int i = 0; i < 3; i++) press(SDLK_DOWN); // the menu's "Options"
+          press(SDLK_RETURN);
+          if (state != "options") return 22;
+          for (int i = 0; i < 3; i++) press(SDLK_DOWN); // the options' "Exit" saves opt.tll
+          press(SDLK_RETURN);
+          if (state != "intro") return 23;
+          d.step(2);
+        }
+        press(SDLK_DOWN); // "Continue"
+        press(SDLK_RETURN);
+        for (int level = 1; level <= 2; level++) {
+          if (state != "gra" || current_level != level) return 24;
+          if (!d.run_until([] { return phase == "faza6"; }, 200)) return 25;
+          d.key_press(SDLK_RIGHT); // onto the goal: the level is done and both files are saved
+          if (!d.run_until([=] { return current_level == level + 1; }, 40)) return 26;
+          d.step(2);
+        }
+        d.step(10);
+        if (state != "gra") return 27;
+        d.stop();
+        return 0;
+      },
+      err);
   chmod(folder.media().c_str(), 0755);
+  EXPECT_EQ(code, 0) << err;
   EXPECT_EQ(count_of(err, "opt.tll"), 1) << err;
   EXPECT_EQ(count_of(err, "cont.tll"), 1) << err;
   EXPECT_EQ(folder.read("opt.tll"), "5 8 0 1 1");
   EXPECT_EQ(folder.read("cont.tll"), "1");
+}
+
+// Two copies of the game saving in one folder at once, and a third reading: every read finds one
+// of the two saves whole, never an empty file or a level neither wrote.
+TEST(CrashSave, TwoCopiesSavingAtOnceNeverShowAReaderEmptyOrForeignContent) {
+  game_folder folder;
+  const std::string path = folder.media() + "cont.tll";
+  save_path = folder.media();
+  current_level = 12;
+  write_saved_game();
+  struct shared {
+    volatile int stop;
+    volatile long saves[2];
+  };
+  auto* board = static_cast<shared*>(
+      mmap(nullptr, sizeof(shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(board, MAP_FAILED);
+  board->stop = 0;
+  const int levels[2] = {12, 7}; // "12" and "7": a torn or mixed file is neither
+  pid_t writers[2];
+  for (int w = 0; w < 2; w++) {
+    writers[w] = fork();
+    if (writers[w] == 0) {
+      current_level = levels[w];
+      while (!board->stop && board->saves[w] < 20000) {
+        write_saved_game();
+        board->saves[w]++;
+      }
+      _exit(0);
+    }
+  }
+  long reads = 0, empty = 0, missing = 0, foreign = 0;
+  std::string seen_foreign;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((board->saves[0] < 2000 || board->saves[1] < 2000) && std::chrono::steady_clock::now() < give_up) {
+    const std::string text = file_text(path);
+    reads++;
+    if (text == "<missing>") missing++;
+    else if (text.empty()) empty++;
+    else if (text != "12" && text != "7") {
+      foreign++;
+      seen_foreign = text;
+    }
+  }
+  board->stop = 1;
+  for (pid_t p : writers) waitpid(p, nullptr, 0);
+  std::printf("%ld and %ld saves, %ld reads\n", board->saves[0], board->saves[1], reads);
+  // 2,000 saves each on a quiet machine; a loaded one (or the sanitizer build) may reach fewer in
+  // the minute, and a few hundred still overlap thousands of times.
+  EXPECT_GE(board->saves[0], 200);
+  EXPECT_GE(board->saves[1], 200);
+  EXPECT_EQ(empty, 0);
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(foreign, 0) << "for example \"" << seen_foreign << "\"";
+  EXPECT_EQ(files_in(folder.media()), 1u) << "temporary files were left behind";
+  munmap(board, sizeof(shared));
+}
+
+// Names planted beside the saves: a link at the old fixed temporary name pointing at another
+// file, the save files themselves as links, and a leftover temporary nobody may write. Saving
+// never writes through a link and never fails because of them.
+TEST(CrashSave, PlantedLinksAreNeverWrittenThrough) {
+  game_folder folder;
+  game_folder elsewhere;
+  save_path = folder.media();
+  elsewhere.write("victim", "not the game's");
+  const std::string victim = elsewhere.media() + "victim";
+  ASSERT_EQ(symlink(victim.c_str(), (folder.media() + "opt.tll.tmp").c_str()), 0);
+  ASSERT_EQ(symlink(victim.c_str(), (folder.media() + "cont.tll").c_str()), 0);
+  folder.write("cont.tll.tmp", "left over");
+  chmod((folder.media() + "cont.tll.tmp").c_str(), 0);
+  apply(new_save);
+  kelvaro_test::stderr_capture capture;
+  save_options(1);
+  write_saved_game();
+  EXPECT_EQ(capture.text(), "");
+  EXPECT_EQ(elsewhere.read("victim"), "not the game's");
+  EXPECT_EQ(folder.read("opt.tll"), new_save.options_file);
+  EXPECT_EQ(folder.read("cont.tll"), new_save.level_file);
+  struct stat st;
+  ASSERT_EQ(lstat((folder.media() + "cont.tll").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link itself is replaced by the saved file";
 }

@@ -10,6 +10,7 @@
 
 #include "gfx/display.h"
 #include "gfx/fade.h"
+#include "gfx/fast_blit.h"
 #include "gfx_fixtures.h"
 
 using gfx_test::display_value;
@@ -220,10 +221,7 @@ TEST_F(FadeTest, ZoomGrowsTheNewPictureFromItsStartFactors) {
   f.zoom_start_y = 1.0;
   f.zoom_alpha = 0;
   f.start();
-  run(10); // horizontal factor 0.5, corner at (60, 60)
-  ASSERT_NE(screen2[2], nullptr);
-  EXPECT_EQ(screen2[2]->w, W / 2);
-  EXPECT_EQ(screen2[2]->h, H);
+  run(10); // horizontal factor 0.5, corner at (60, 60): W / 2 wide, H high, past the bottom edge
   EXPECT_EQ(screen_pixel(59, 100), display_value(old_rgb));
   EXPECT_EQ(screen_pixel(60, 100), display_value(red));
   EXPECT_EQ(screen_pixel(137, 100), display_value(red));
@@ -232,31 +230,44 @@ TEST_F(FadeTest, ZoomGrowsTheNewPictureFromItsStartFactors) {
   EXPECT_EQ(screen_pixel(220, 100), display_value(old_rgb));
   EXPECT_EQ(screen_pixel(100, 59), display_value(old_rgb));
   EXPECT_EQ(screen_pixel(100, 60), display_value(red));
+  EXPECT_EQ(screen_pixel(100, H - 1), display_value(red));
   run(11);
   EXPECT_EQ(f.finished, 1);
   EXPECT_TRUE(shows_new_picture());
 }
 
+// The media layer's way keeps the zoomed copy in back buffer 2 with the step's opacity; the fast
+// path draws the same pixels in one pass and keeps no copy, since nothing reads it afterwards.
 TEST_F(FadeTest, ZoomFadesTheNewPictureInWhenAsked) {
-  prepare();
-  f.type = 6;
-  f.direction = 1;
-  f.frames = 20;
-  f.distance_1 = 110;
-  f.distance_2 = 10;
-  f.zoom_start_x = 0.0;
-  f.zoom_start_y = 0.0;
-  f.zoom_alpha = 1;
-  f.start();
-  run(10); // factors 0.5, opacity 127, corner (0, 55)
-  ASSERT_NE(screen2[2], nullptr);
-  EXPECT_EQ(screen2[2]->format->alpha, 127);
-  const uint32_t blended = screen_pixel(10, 100);
-  EXPECT_NE(blended, display_value(old_rgb));
-  EXPECT_NE(blended, display_value(new_rgb));
-  EXPECT_EQ(screen_pixel(10, 54), display_value(old_rgb));
-  run(11);
-  EXPECT_TRUE(shows_new_picture());
+  uint32_t blended[2] = {0, 0};
+  for (bool fast : {false, true}) {
+    fast_blits = fast;
+    prepare();
+    f.type = 6;
+    f.direction = 1;
+    f.frames = 20;
+    f.distance_1 = 110;
+    f.distance_2 = 10;
+    f.zoom_start_x = 0.0;
+    f.zoom_start_y = 0.0;
+    f.zoom_alpha = 1;
+    f.start();
+    run(10); // factors 0.5, opacity 127, corner (0, 55)
+    if (fast) {
+      EXPECT_EQ(screen2[2], nullptr);
+    } else {
+      ASSERT_NE(screen2[2], nullptr);
+      EXPECT_EQ(screen2[2]->format->alpha, 127);
+    }
+    blended[fast] = screen_pixel(10, 100);
+    EXPECT_NE(blended[fast], display_value(old_rgb));
+    EXPECT_NE(blended[fast], display_value(new_rgb));
+    EXPECT_EQ(screen_pixel(10, 54), display_value(old_rgb));
+    run(11);
+    EXPECT_TRUE(shows_new_picture());
+  }
+  fast_blits = true;
+  EXPECT_EQ(blended[0], blended[1]);
 }
 
 TEST_F(FadeTest, ZoomIgnoresSurfaceAlphaLeftOnTheNewPicture) {

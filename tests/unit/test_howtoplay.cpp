@@ -116,8 +116,11 @@ TEST(HowToPlay, RulesPagesAreJustifiedBetweenTheirBounds) {
     layout l;
     int a, b, top; // in scaled units
   };
-  const bounds_case cases[] = {
-      {console, 30, 180, 4}, {desktop, 80, 310, 40}, {wide, 80, 400, 4}};
+  // The wide and the portrait screens keep their pages clear of the top edge.
+  const bounds_case cases[] = {{console, 30, 180, 4},
+                               {desktop, 80, 310, 40},
+                               {wide, 112, 368, 40},
+                               {portrait, 20, 220, 24}};
   for (const bounds_case& c : cases) {
     SCOPED_TRACE(c.l.height);
     running_game g(c.l, 1);
@@ -130,7 +133,10 @@ TEST(HowToPlay, RulesPagesAreJustifiedBetweenTheirBounds) {
     // The first line starts at a and, justified, ends at b.
     EXPECT_EQ(g.first_glyph(a, y), glyph_normal);
     EXPECT_EQ(g.colour_at(a - 1, y + 3 * s), title_colour);
-    EXPECT_EQ(g.colour_at(b - 2, y + 3 * s), glyph_normal);
+    // The stretch is paid out in whole pixels, so its last fraction can leave the line one
+    // pixel short of b - 1 (the gap after the last glyph).
+    EXPECT_TRUE(g.colour_at(b - 2, y + 3 * s) == glyph_normal ||
+                g.colour_at(b - 3, y + 3 * s) == glyph_normal);
     EXPECT_EQ(g.colour_at(b + 1, y + 3 * s), title_colour);
     // The two closing lines stand centred at 180 and 192.
     line_box l1 = measure(font7, "Click on the screen or press any", 0, 0);
@@ -142,7 +148,7 @@ TEST(HowToPlay, RulesPagesAreJustifiedBetweenTheirBounds) {
 
 TEST(HowToPlay, KeyListOfEachDeviceProfile) {
   // Lines of page 3: "Keys: ", the dashes, a blank line, then one key per line.
-  const std::map<int, int> keys_per_profile = {{0, 0}, {1, 4}, {2, 5}, {3, 4}, {4, 4}, {5, 3}};
+  const std::map<int, int> keys_per_profile = {{0, 0}, {1, 4}, {2, 5}, {3, 4}, {4, 8}, {5, 3}};
   for (const auto& [profile, keys] : keys_per_profile) {
     SCOPED_TRACE(profile);
     layout l = console;
@@ -166,21 +172,26 @@ TEST(HowToPlay, KeyListOfEachDeviceProfile) {
   }
 }
 
-TEST(HowToPlay, KeyListStandsLowerAndFurtherRightOnTheWideLayouts) {
-  for (layout l : {desktop, wide}) {
-    SCOPED_TRACE(l.height);
-    l.profile = 3;
-    running_game g(l, 1);
+TEST(HowToPlay, KeyListStandsWhereEachLayoutPutsIt) {
+  struct place_case {
+    layout l;
+    int x, top; // in scaled units
+  };
+  const place_case cases[] = {{desktop, 80, 40}, {wide, 80, 40}, {portrait, 20, 24}};
+  for (place_case c : cases) {
+    SCOPED_TRACE(c.l.height);
+    c.l.profile = 3;
+    running_game g(c.l, 1);
     ASSERT_EQ(g.start_result, 0);
     open_howtoplay(g);
     g.driver.step();
     g.press(SDLK_SPACE);
     g.press(SDLK_SPACE);
     ASSERT_EQ(phase, "faza10");
-    const int s = l.scale;
-    EXPECT_EQ(g.first_glyph(80 * s, 40 * s), glyph_normal);
-    EXPECT_EQ(g.colour_at(80 * s - 1, 43 * s), title_colour);
-    EXPECT_EQ(g.first_glyph(80 * s, (40 + 12 * 6) * s), glyph_normal); // "X - undo move"
+    const int s = c.l.scale, x = c.x * s, top = c.top * s;
+    EXPECT_EQ(g.first_glyph(x, top), glyph_normal);
+    EXPECT_EQ(g.colour_at(x - 1, top + 3 * s), title_colour);
+    EXPECT_EQ(g.first_glyph(x, top + 12 * 6 * s), glyph_normal); // "X - undo move"
   }
 }
 

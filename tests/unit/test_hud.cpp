@@ -169,14 +169,14 @@ TEST(HudUndo, XUndoesAtRestAndNotDuringAStep) {
 // What a key did in the game frame.
 enum effect { NOTHING, RESTART_QUESTION, QUIT_QUESTION, UNDONE, SOUND_TOGGLED, MINIMIZED };
 
-effect effect_of_key(const char* config, int sym) {
+effect effect_of_key(const char* config, int sym, int mod = 0) {
   setup s;
   s.config = config;
   s.with_pictures = false;
   play_game g(s);
   g.start();
   step_right(g);
-  g.driver.key_down(sym);
+  g.driver.key_down(sym, -1, mod);
   g.driver.step();
   if (suspended == 1 && music_level == 0 && sound_on == 1) return MINIMIZED;
   if (phase == "pytanie_are_you_sure_restart") return RESTART_QUESTION;
@@ -187,21 +187,64 @@ effect effect_of_key(const char* config, int sym) {
 }
 
 TEST(HudKeys, EachDeviceKeyDoesWhatItsKeyHelpSays) {
-  struct Case { const char* config; int sym; effect expected; };
+  struct Case { const char* config; int sym; effect expected; int mod = 0; };
+  const char* const desktop = "4 1 800 600";
+  const char* const keypad = "2 1 176 220";
+  const char* const console = "3 1 320 240";
+  const char* const touch = "1 1 240 320";
   const Case cases[] = {
-      // The desktop: ` minimize, R restart, Q save & quit, U undo.
-      {"4 1 800 600", SDLK_BACKQUOTE, MINIMIZED}, {"4 1 800 600", SDLK_r, RESTART_QUESTION},
-      {"4 1 800 600", SDLK_q, QUIT_QUESTION},     {"4 1 800 600", SDLK_u, UNDONE},
+      // The desktop: ` minimize, R restart, Q or Escape save & quit, U or Ctrl+Z undo.
+      {desktop, SDLK_BACKQUOTE, MINIMIZED}, {desktop, SDLK_r, RESTART_QUESTION},
+      {desktop, SDLK_q, QUIT_QUESTION},     {desktop, SDLK_u, UNDONE},
+      {desktop, SDLK_ESCAPE, QUIT_QUESTION}, {desktop, SDLK_z, UNDONE, KMOD_LCTRL},
+      {desktop, SDLK_z, NOTHING},
       // The keypad: 1 restart, 3 save & quit, 7 minimize, 9 sound, 0 undo.
-      {"2 1 176 220", SDLK_1, RESTART_QUESTION},  {"2 1 176 220", SDLK_3, QUIT_QUESTION},
-      {"2 1 176 220", SDLK_7, MINIMIZED},         {"2 1 176 220", SDLK_9, SOUND_TOGGLED},
-      {"2 1 176 220", SDLK_0, UNDONE},            {"2 1 176 220", SDLK_q, NOTHING},
-      // The console keeps its buttons only; a keyboard r still restarts everywhere.
-      {"3 1 320 240", SDLK_q, NOTHING},           {"3 1 320 240", SDLK_u, NOTHING},
-      {"3 1 320 240", SDLK_BACKQUOTE, NOTHING},   {"3 1 320 240", SDLK_1, NOTHING},
-      {"3 1 320 240", SDLK_r, RESTART_QUESTION},  {"4 1 800 600", SDLK_0, NOTHING}};
+      {keypad, SDLK_1, RESTART_QUESTION},  {keypad, SDLK_3, QUIT_QUESTION},
+      {keypad, SDLK_7, MINIMIZED},         {keypad, SDLK_9, SOUND_TOGGLED},
+      {keypad, SDLK_0, UNDONE},            {keypad, SDLK_q, NOTHING},
+      // The console keeps its buttons (B sound, X undo); a keyboard's r, Escape and Ctrl+Z work
+      // everywhere.
+      {console, SDLK_q, NOTHING},           {console, SDLK_u, NOTHING},
+      {console, SDLK_BACKQUOTE, NOTHING},   {console, SDLK_1, NOTHING},
+      {console, SDLK_r, RESTART_QUESTION},  {desktop, SDLK_0, NOTHING},
+      {console, 194, SOUND_TOGGLED},        {console, 196, UNDONE},
+      {console, SDLK_ESCAPE, QUIT_QUESTION}, {console, SDLK_z, UNDONE, KMOD_RCTRL},
+      // The touch device's Hard1 .. Hard4: restart, minimize, save & quit, sound.
+      {touch, 193, RESTART_QUESTION},      {touch, 194, MINIMIZED},
+      {touch, 195, QUIT_QUESTION},         {touch, 196, SOUND_TOGGLED}};
   for (const Case& c : cases)
-    EXPECT_EQ(effect_of_key(c.config, c.sym), c.expected) << c.config << " key " << c.sym;
+    EXPECT_EQ(effect_of_key(c.config, c.sym, c.mod), c.expected) << c.config << " key " << c.sym;
+}
+
+// Escape opens the save-and-quit question and answers "no" there, so one press must not do both.
+TEST(HudKeys, EscapeAsksAndThenAnswersNoAsYAnswersYes) {
+  struct Case { int answer; const char* phase_after; const char* state_after; };
+  for (Case c : {Case{SDLK_ESCAPE, "faza6", "gra"}, Case{SDLK_n, "faza6", "gra"},
+                 Case{SDLK_y, "faza1", "intro"}}) {
+    SCOPED_TRACE(c.answer);
+    play_game g;
+    g.start();
+    g.driver.key_down(SDLK_ESCAPE);
+    g.driver.step(4); // held: the question stays open
+    ASSERT_EQ(phase, "pytanie_are_you_sure_quit");
+    g.driver.key_up(SDLK_ESCAPE);
+    g.driver.step();
+    press_key(g.driver, c.answer);
+    EXPECT_EQ(phase, c.phase_after);
+    EXPECT_EQ(state, c.state_after);
+  }
+}
+
+// A key released while the queue was full (its release dropped) walked the marker on by itself.
+TEST(HudKeys, AKeyWhoseReleaseWasLostStopsTheMarker) {
+  play_game g;
+  g.start();
+  g.driver.key_down(SDLK_RIGHT);
+  ASSERT_TRUE(g.driver.run_until([] { return game.move_dir != DIR_NONE; }, 5));
+  g.driver.key_up_lost(SDLK_RIGHT);
+  g.driver.step(60);
+  EXPECT_EQ(g.marker_cell_x(), 1);
+  EXPECT_EQ(game.move_dir, DIR_NONE);
 }
 
 TEST(HudKeys, MinimizedGameComesBackWithItsSound) {
@@ -250,9 +293,40 @@ TEST(HudPointer, AreasOfTheDesktopAndPortraitLayouts) {
       // (1, 305); the sound text ends at the right edge at 305; "_" ends at 228, "X" at 240.
       {"1 1 240 320", 10, 245, QUIT_QUESTION},    {"1 1 240 320", 10, 310, UNDONE},
       {"1 1 240 320", 220, 310, SOUND_TOGGLED},   {"1 1 240 320", 237, 5, QUIT_QUESTION},
-      {"1 1 240 320", 226, 5, MINIMIZED},         {"1 1 240 320", 100, 245, NOTHING}};
+      {"1 1 240 320", 226, 5, MINIMIZED},         {"1 1 240 320", 100, 245, NOTHING},
+      // The areas are as wide as "Sound Off" (52 in these fonts), the buttons the pictures draw,
+      // whatever was printed last, and on the console and wide layouts from the first frame.
+      {"4 1 800 600", 358, 15, RESTART_QUESTION}, {"4 1 800 600", 363, 15, NOTHING},
+      {"3 1 320 240", 10, 5, QUIT_QUESTION},      {"3 1 320 240", 50, 230, UNDONE},
+      // 480 x 272: save & quit at (1, 241), undo beside it at (72, 241), both on the screen.
+      {"5 1 480 272", 10, 250, QUIT_QUESTION},    {"5 1 480 272", 80, 250, UNDONE},
+      {"5 1 480 272", 60, 250, NOTHING},          {"5 1 480 272", 130, 250, NOTHING}};
   for (const Case& c : cases)
     EXPECT_EQ(effect_of_tap(c.config, c.x, c.y), c.expected) << c.config << " at " << c.x << "," << c.y;
+}
+
+// On the layouts played with a pointer, a click on a cell next to the marker steps there.
+TEST(HudPointer, AClickOnACellNextToTheMarkerStepsThere) {
+  struct Case { const char* config; int origin, cell_x, cell_y, to_x, to_y; };
+  const Case cases[] = {
+      {"4 1 800 600", 60, 1, 0, 1, 0}, {"4 1 800 600", 60, 0, 1, 0, 1}, // right, down
+      {"4 1 800 600", 60, 2, 0, 0, 0}, {"4 1 800 600", 60, 1, 1, 0, 0}, // too far, diagonal
+      {"1 1 240 320", 0, 1, 0, 1, 0},  {"1 1 240 320", 0, 0, 1, 0, 1},
+      {"3 1 320 240", 0, 0, 1, 0, 0}}; // the console has no cell clicks
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.config) + " cell " + std::to_string(c.cell_x) + "," +
+                 std::to_string(c.cell_y));
+    setup s;
+    s.config = c.config;
+    s.with_pictures = false;
+    play_game g(s);
+    g.start();
+    g.driver.tap(c.origin + c.cell_x * 24 + 12, c.origin + c.cell_y * 24 + 12);
+    g.driver.step(12);
+    EXPECT_EQ(g.marker_cell_x(), c.to_x);
+    EXPECT_EQ(g.marker_cell_y(), c.to_y);
+    EXPECT_EQ(phase, "faza6");
+  }
 }
 
 TEST(HudPointer, TapsOnYesAndNo) {

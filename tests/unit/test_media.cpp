@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -57,7 +58,7 @@ std::vector<std::string> pictures_of_set() {
   std::vector<std::string> names = {"loading.jpg", "intro.jpg",    "gra.jpg",     "level.jpg",  "bad.jpg",
                                     "areyou.jpg",  "end1.jpg",     "end2.jpg",    "end3.jpg",   "end4.jpg",
                                     "ja.bmp",      "particle.bmp", "verdana12.bmp", "verdana10.bmp",
-                                    "verdana7.bmp", "bravo80.bmp"};
+                                    "verdana7.bmp", "bravo80.bmp", "hint.bmp", "hintkey.bmp", "hintbar.bmp"};
   for (int g = 1; g <= 8; g++) {
     names.push_back(std::to_string(g) + ".jpg");
     names.push_back(tile_sheet(g));
@@ -73,8 +74,13 @@ TEST_P(media, config_names_the_layout) {
   std::snprintf(want, sizeof want, "%d %d %d %d", m.profile, m.s, m.w, m.h);
   EXPECT_EQ(want, read_file(dir_of(m) + "config.tll"));
   // The player's own files are written by the game; a shipped copy would override the defaults.
-  EXPECT_FALSE(std::ifstream(dir_of(m) + "opt.tll").good());
-  EXPECT_FALSE(std::ifstream(dir_of(m) + "cont.tll").good());
+  // Asked of what the repository holds, not of the folder, where a player's run may have left
+  // its own (when git is not there to ask, there is nothing to check).
+  for (const char* name : {"opt.tll", "cont.tll"}) {
+    const std::string ask = "git -C '" + std::string(KELVARO_SOURCE_DIR) + "' ls-files --error-unmatch '" +
+                            m.folder + name + "' >/dev/null 2>&1";
+    EXPECT_NE(std::system(ask.c_str()), 0) << m.folder << name << " is in the repository";
+  }
 }
 
 TEST_P(media, pictures_fit_the_layout) {
@@ -159,6 +165,8 @@ TEST_P(media, keyed_pictures_are_8_bit_with_the_key_top_left) {
   const media_set& m = GetParam();
   expect_keyed(m, "ja.bmp", 24 * m.s);
   expect_keyed(m, "particle.bmp", 5 * m.s);
+  expect_keyed(m, "hint.bmp", 24 * m.s); // the four arrows, one cell each
+  for (const char* f : {"hintkey.bmp", "hintbar.bmp"}) expect_keyed(m, f, 0);
   for (const char* f : {"verdana12.bmp", "verdana10.bmp", "verdana7.bmp", "bravo80.bmp"}) expect_keyed(m, f, 0);
 }
 

@@ -159,6 +159,67 @@ TEST(Menu, ExitByKeyOrTapEndsTheMainLoop) {
   }
 }
 
+// A real mouse sends hundreds of motion events a second: the key and the click among them are
+// acted on in the very next frame (each motion event used to take a frame of its own).
+TEST(Menu, KeysAndClicksAmongPointerMotionAreActedOnAtOnce) {
+  running_game g(desktop, 1);
+  ASSERT_EQ(g.start_result, 0);
+  g.driver.step();
+  for (int down = 1; down <= 2; down++) {
+    g.driver.motion(100);
+    g.driver.key_down(SDLK_DOWN);
+    g.driver.motion(100);
+    g.driver.step();
+    EXPECT_EQ(selection, down);
+    g.driver.motion(100);
+    g.driver.key_up(SDLK_DOWN);
+    g.driver.motion(100);
+    g.driver.step();
+    EXPECT_EQ(input.hold, 0) << "the release was read";
+  }
+  line_box b = item_box(3);
+  g.driver.motion(100);
+  g.driver.mouse_down(b.cx(), b.cy());
+  g.driver.motion(100);
+  g.driver.step();
+  EXPECT_EQ(state, "options");
+}
+
+TEST(Menu, EscapeGoesToExitAndTheConfirmButtonLeaves) {
+  running_game g(console, 1);
+  ASSERT_EQ(g.start_result, 0);
+  g.driver.step();
+  g.press(SDLK_DOWN);
+  silence_click();
+  g.press(SDLK_ESCAPE);
+  EXPECT_TRUE(click_heard());
+  EXPECT_EQ(selection, 5);
+  EXPECT_TRUE(only_item_highlighted(g, 5));
+  EXPECT_TRUE(g.driver.running()) << "Escape only goes to Exit";
+  silence_click();
+  g.press(SDLK_ESCAPE); // already there: nothing more, not even a click
+  EXPECT_FALSE(click_heard());
+  g.driver.key_press(SDLK_RETURN);
+  g.driver.step();
+  EXPECT_FALSE(g.driver.running());
+}
+
+TEST(Menu, QuestionAnsweredWithYNOrEscape) {
+  struct Case { int sym; bool yes; };
+  for (Case c : {Case{SDLK_y, true}, Case{SDLK_n, false}, Case{SDLK_ESCAPE, false}}) {
+    SCOPED_TRACE(c.sym);
+    running_game g(console, 1, 7);
+    ASSERT_EQ(g.start_result, 0);
+    g.driver.step();
+    g.press(SDLK_RETURN);
+    ASSERT_EQ(phase, "areyou_faza2");
+    g.driver.step();
+    g.press(c.sym);
+    EXPECT_EQ(state, c.yes ? "gra" : "intro");
+    EXPECT_EQ(current_level, c.yes ? 1 : 7);
+  }
+}
+
 TEST(Menu, ATapChoosesItsItemAtOnce) {
   running_game g(desktop, 1);
   ASSERT_EQ(g.start_result, 0);

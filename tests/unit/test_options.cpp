@@ -196,7 +196,7 @@ TEST(Options, FadeEffectsToggleSilentlyByKeyOrByATapOnTheValueOnly) {
   EXPECT_EQ(state, "options");
 }
 
-TEST(Options, ExitWritesTheFileOnceWithTheSoundSettingFromBeforeAndSwitchesSoundOn) {
+TEST(Options, ExitSwitchesSoundOnAndWritesTheFileOnceWithWhatTheGameNowPlays) {
   for (bool by_tap : {false, true}) {
     SCOPED_TRACE(by_tap ? "tap" : "key");
     running_game g(console, 1);
@@ -228,7 +228,7 @@ TEST(Options, ExitWritesTheFileOnceWithTheSoundSettingFromBeforeAndSwitchesSound
     EXPECT_TRUE(click_heard());
     EXPECT_EQ(state, "intro");
     EXPECT_EQ(phase, "faza1");
-    EXPECT_EQ(g.folder.read("opt.tll"), "3 7 0 1 0");
+    EXPECT_EQ(g.folder.read("opt.tll"), "3 7 0 1 1"); // the next start plays as this one now does
     EXPECT_EQ(sound_on, 1);
     EXPECT_EQ(music_level, 48);
     EXPECT_EQ(effects_level, 112);
@@ -276,7 +276,8 @@ TEST(Options, LeavingAfterAFullScreenToggleReopensTheDisplayAndReloadsEveryPictu
   EXPECT_EQ(g.folder.read("opt.tll"), "5 8 1 1 1");
   EXPECT_EQ(fullscreen_changed, 0);
   ASSERT_NE(screen, nullptr);
-  EXPECT_NE(screen->flags & SDL_FULLSCREEN, 0u);
+  ASSERT_NE(SDL_GetVideoSurface(), nullptr);
+  EXPECT_NE(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN, 0u);
   EXPECT_EQ(state, "intro");
 
   g.driver.step(2); // the suspended frame, then the menu again

@@ -1,5 +1,5 @@
-// The resource pack: reading gfx.def, finding names (the last entry answers the rest), reading
-// entries out of gfx.pak, and refusing entries that do not lie inside it.
+// The resource pack: reading gfx.def, finding names (a name not in the index is not found),
+// reading entries out of gfx.pak, and refusing entries that do not lie inside it.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -47,7 +47,7 @@ protected:
   }
 };
 
-TEST_F(PackTest, EntriesAreReadFromTheirOffsetAndUnknownNamesGetTheLastEntry) {
+TEST_F(PackTest, EntriesAreReadFromTheirOffsetAndUnknownNamesAreRefused) {
   load("a.jpg 0 100\nb.jpg 100 50\nend\n");
   ASSERT_EQ(p->count, 2);
   EXPECT_EQ(std::string(p->def_path), dir.path() + "gfx.def");
@@ -55,7 +55,10 @@ TEST_F(PackTest, EntriesAreReadFromTheirOffsetAndUnknownNamesGetTheLastEntry) {
   const std::string all = numbered_bytes(150);
   EXPECT_EQ(entry_bytes(*p, "a.jpg"), all.substr(0, 100));
   EXPECT_EQ(entry_bytes(*p, "b.jpg"), all.substr(100, 50));
-  EXPECT_EQ(entry_bytes(*p, "c.jpg"), all.substr(100, 50));
+  int size = -1;
+  EXPECT_EQ(p->ReadEntry("c.jpg", &size), nullptr);
+  EXPECT_EQ(size, 0);
+  EXPECT_STREQ(SDL_GetError(), "not in the resource pack's index");
 }
 
 TEST_F(PackTest, LookupRules) {
@@ -68,12 +71,13 @@ TEST_F(PackTest, LookupRules) {
   const lookup_case cases[] = {
       // The end word alone: no entries, pictures come from plain files.
       {"end\n", "a.jpg", 0, -1},
-      // One entry answers every name.
-      {"only.jpg 0 10 end", "anything.bmp", 1, 0},
-      // Names are compared exactly: Intro.jpg is not intro.jpg ...
-      {"Intro.jpg 0 10\nlast.jpg 10 5\nend", "intro.jpg", 2, 1},
-      // ... unless it is the last entry, which answers every unmatched request.
-      {"first.jpg 0 10\nIntro.jpg 10 5\nend", "intro.jpg", 2, 1},
+      // One entry answers its own name only.
+      {"only.jpg 0 10 end", "anything.bmp", 1, -1},
+      {"only.jpg 0 10 end", "only.jpg", 1, 0},
+      // Names are compared exactly: Intro.jpg is not intro.jpg, in the last entry too.
+      {"Intro.jpg 0 10\nlast.jpg 10 5\nend", "intro.jpg", 2, -1},
+      {"first.jpg 0 10\nIntro.jpg 10 5\nend", "intro.jpg", 2, -1},
+      {"first.jpg 0 10\nIntro.jpg 10 5\nend", "Intro.jpg", 2, 1},
       {"first.jpg 0 10\nIntro.jpg 10 5\nend", "first.jpg", 2, 0},
       // Line structure does not matter; tabs and line ends separate words alike.
       {"a.jpg\t0\n100 b.jpg 100\t50 end", "a.jpg", 2, 0},
@@ -166,14 +170,14 @@ TEST_F(PackTest, OverlongDataPathRefusesEntriesWithoutOverflow) {
 
 using PackDeathTest = PackTest;
 
-TEST_F(PackDeathTest, MissingIndexEndsTheGameWithStatusZero) {
+TEST_F(PackDeathTest, MissingIndexEndsTheGameWithStatusOne) {
   const std::string expected = "Couldn't load " + dir.path() + "gfx.def";
-  EXPECT_EXIT(p->LoadIndex(dir.path().c_str(), "gfx.pak", "gfx.def"), ::testing::ExitedWithCode(0), expected);
+  EXPECT_EXIT(p->LoadIndex(dir.path().c_str(), "gfx.pak", "gfx.def"), ::testing::ExitedWithCode(1), expected);
 }
 
-TEST_F(PackDeathTest, OverlongIndexPathEndsTheGameWithStatusZero) {
+TEST_F(PackDeathTest, OverlongIndexPathEndsTheGameWithStatusOne) {
   const std::string long_name(300, 'd');
-  EXPECT_EXIT(p->LoadIndex(dir.path().c_str(), "gfx.pak", long_name.c_str()), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(p->LoadIndex(dir.path().c_str(), "gfx.pak", long_name.c_str()), ::testing::ExitedWithCode(1),
               "path too long");
 }
 
@@ -202,7 +206,12 @@ TEST_F(PackedPictureTest, SpriteDecodesItsEntryFromMemory) {
   ASSERT_EQ(s.Load(dir.path().c_str(), "a.jpg", 0, 0), 0);
   EXPECT_EQ(s.w, 7);
   EXPECT_EQ(s.h, 5);
-  ASSERT_EQ(s.Load(dir.path().c_str(), "anything.jpg", 0, 0), 0);
+  ASSERT_EQ(s.Load(dir.path().c_str(), "b.jpg", 0, 0), 0);
+  EXPECT_EQ(s.w, 11);
+  // A name not in the index is one line naming it; the picture in hand stays.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(s.Load(dir.path().c_str(), "intro.jpg", 0, 0), -1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Couldn't load intro.jpg: not in the resource pack's index\n");
   EXPECT_EQ(s.w, 11);
 }
 

@@ -255,6 +255,8 @@ TEST_F(FastPaths, EveryTransitionPaintsTheSameStepsWithTheFastPathsOffAndOn) {
       {"title zoom", 6, 5, 20, 120, 120, 0.0, 1.0, 1},
       {"backdrop zoom", 6, 1, 20, 110, 10, 0.0, 0.0, 1},
       {"opaque zoom", 6, 7, 10, 40, 30, 0.5, 0.2, 0},
+      {"mirrored zoom from the top left", 6, 8, 10, 60, 40, -1.0, -0.5, 1},
+      {"shrinking zoom past the edges", 6, 6, 10, 300, 200, 2.0, 1.5, 1},
       {"wipe", 7, 2, 10, 1, 1, 1, 1, 0},
       {"lines", 8, 1, 20, 1, 1, 1, 1, 0},
       {"columns", 8, 3, 20, 1, 1, 1, 1, 0},

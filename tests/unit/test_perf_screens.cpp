@@ -1,7 +1,8 @@
 // The game's own screens on the shipped console set, rendered with the fast drawing paths off and
 // on: the menu's opening, the options, how to play, the credits, a level's title zoom, backdrop
 // zoom, board fade and first steps, and the ending must show the same screen in every frame; and
-// a level whose backdrop is smaller than its place, which leaves the last frames showing.
+// levels whose backdrop is smaller than its place (much smaller, or narrower than the cells the
+// marker empties), which leaves the last frames showing there.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -21,13 +22,16 @@ namespace {
 
 // The screen after every frame of the menu's opening, the options, how to play, the credits, a
 // level's title zoom, backdrop zoom, board fade and first steps, and the ending.
-std::vector<uint32_t> play_through(bool fast, bool small_backdrop) {
+// backdrop_w x backdrop_h: the first group's backdrop replaced by a picture of that size (0: the
+// shipped one, which fills the board's 240 x 240).
+std::vector<uint32_t> play_through(bool fast, int backdrop_w, int backdrop_h) {
   fast_blits = fast;
   kelvaro_test::game_folder folder(kelvaro_test::media_set("console"));
-  if (small_backdrop) { // the first group's backdrop, 30 x 20 where the board is 240 x 240
+  if (backdrop_w > 0) {
     folder.write("gfx.def", "end\n"); // an empty pack: every picture from its own file
     const std::string made = folder.path() + "/small.bmp";
-    gfx_test::save_bmp24(made, 30, 20, [](int x, int y) { return static_cast<uint32_t>(x * 2 << 16 | y * 3 << 8 | 0x40); });
+    gfx_test::save_bmp24(made, backdrop_w, backdrop_h,
+                         [](int x, int y) { return static_cast<uint32_t>((x * 2 & 0xff) << 16 | (y * 3 & 0xff) << 8 | 0x40); });
     folder.write("1.jpg", gfx_test::read_file(made));
   }
   folder.write("opt.tll", "5 8 0 0 1");
@@ -72,12 +76,13 @@ std::vector<uint32_t> play_through(bool fast, bool small_backdrop) {
 }
 
 TEST(FastPathsInTheGame, ShippedScreensLookTheSameWithTheFastPathsOffAndOn) {
-  for (bool small_backdrop : {false, true}) {
-    const std::vector<uint32_t> media_layer = play_through(false, small_backdrop);
-    const std::vector<uint32_t> fast = play_through(true, small_backdrop);
+  struct Case { int w, h; };
+  for (Case c : {Case{0, 0}, Case{30, 20}, Case{90, 240}}) {
+    const std::vector<uint32_t> media_layer = play_through(false, c.w, c.h);
+    const std::vector<uint32_t> fast = play_through(true, c.w, c.h);
     ASSERT_EQ(media_layer.size(), 275u);
     for (size_t i = 0; i < media_layer.size(); i++)
-      ASSERT_EQ(media_layer[i], fast[i]) << "frame " << i << (small_backdrop ? ", small backdrop" : "");
+      ASSERT_EQ(media_layer[i], fast[i]) << "frame " << i << ", backdrop " << c.w << " x " << c.h;
   }
 }
 

@@ -55,29 +55,20 @@ TEST_F(PixelTest, PixelsOutsideThePictureAreSkipped) {
   }
 }
 
-TEST_F(PixelTest, EachDepthWritesExactlyItsBytesLowestFirstFor24Bits) {
-  struct depth_case {
-    int bits;
-    std::vector<Uint8> written; // the bytes of pixel (1, 1) after writing 0x11223344
-  };
-  const Uint16 word = 0x3344;
-  const Uint8* word_bytes = reinterpret_cast<const Uint8*>(&word);
-  const Uint32 whole = 0x11223344;
-  const Uint8* whole_bytes = reinterpret_cast<const Uint8*>(&whole);
-  const depth_case cases[] = {
-      {8, {0x44}},
-      {16, {word_bytes[0], word_bytes[1]}},
-      {24, {0x44, 0x33, 0x22}},
-      {32, {whole_bytes[0], whole_bytes[1], whole_bytes[2], whole_bytes[3]}},
-  };
-  for (const depth_case& c : cases) {
-    SCOPED_TRACE(c.bits);
-    SDL_Surface* s = make_surface(c.bits, 3, 3);
-    std::vector<Uint8> expected = bytes_of(s);
-    const int bpp = s->format->BytesPerPixel;
-    for (int i = 0; i < bpp; i++) expected[s->pitch + bpp + i] = c.written[i];
+// The bytes of one pixel are the media layer's: its fill of that one pixel with the same value
+// gives the same picture, in whatever byte order the machine keeps 16-, 24- and 32-bit pixels.
+TEST_F(PixelTest, EachDepthWritesExactlyTheBytesTheMediaLayerWrites) {
+  for (int bits : {8, 16, 24, 32}) {
+    SCOPED_TRACE(bits);
+    SDL_Surface* s = make_surface(bits, 3, 3);
+    SDL_Surface* filled = make_surface(bits, 3, 3);
+    const std::vector<Uint8> before = bytes_of(s);
+    SDL_Rect one = {1, 1, 1, 1};
+    ASSERT_EQ(SDL_FillRect(filled, &one, 0x11223344), 0);
+    ASSERT_NE(bytes_of(filled), before); // the value shows in every depth
     put_pixel(1, 1, 0x11223344, s);
-    EXPECT_EQ(bytes_of(s), expected);
+    EXPECT_EQ(bytes_of(s), bytes_of(filled));
+    SDL_FreeSurface(filled);
     SDL_FreeSurface(s);
   }
 }
@@ -92,15 +83,18 @@ TEST_F(PixelTest, SoftwareSurfacesAreNotLocked) {
   SDL_FreeSurface(s);
 }
 
-TEST_F(PixelTest, SurfacesThatNeedLockingAreLockedAndUnlocked) {
+// A keyed picture asked for run-length acceleration: the classic library encodes it at its first
+// blit and then wants it locked before its pixels are touched; the newer one keeps the pixels
+// and needs no lock. Either way the lock follows the library's own test, and the pixel lands.
+TEST_F(PixelTest, SurfacesAreLockedExactlyWhenTheLibraryWantsItAndThePixelLands) {
   SDL_Surface* s = make_surface(16, 4, 4);
-  // Run-length accelerated surfaces need locking before their pixels are touched.
   SDL_SetColorKey(s, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
   SDL_Surface* target = make_surface(16, 4, 4);
-  SDL_BlitSurface(s, nullptr, target, nullptr); // encodes the run lengths
-  ASSERT_TRUE(SDL_MUSTLOCK(s));
+  SDL_BlitSurface(s, nullptr, target, nullptr); // encodes the run lengths where the library does
+  const bool must = SDL_MUSTLOCK(s);
   EXPECT_TRUE(lock_surface(s));
-  EXPECT_EQ(s->locked, 1u);
+  EXPECT_EQ(s->locked, must ? 1u : 0u);
+  ASSERT_NE(s->pixels, nullptr);
   put_pixel(2, 3, 0xbeef, s);
   unlock_surface(s);
   EXPECT_EQ(s->locked, 0u);

@@ -181,11 +181,12 @@ TEST(PlaySteps, PadStepWinsOverTheKeyAndOnlyTheTakenStepIsUndone) {
   ASSERT_TRUE(g.driver.run_until([] { return game.move_dir == DIR_NONE; }, 10));
   EXPECT_EQ(g.marker_cell_x(), 2);
   EXPECT_EQ(game.board[1][0], 8);
-  // Two undos take back both steps: the start cell and the 9 come back.
+  // Two undos (Ctrl+Z: on this device X is its Hard4, the sound) take back both steps: the start
+  // cell and the 9 come back.
   for (int i = 0; i < 2; i++) {
-    g.driver.button_down(15);
+    g.driver.key_down(SDLK_z, -1, KMOD_LCTRL);
     g.driver.step();
-    g.driver.button_up(15);
+    g.driver.key_up(SDLK_z);
     g.driver.step();
   }
   EXPECT_EQ(game.undo_count, 0);
@@ -255,6 +256,30 @@ TEST(PlayLevelEnd, Level79LeadsToLevel80AndLevel80ToTheEndingWithNothingWritten)
   EXPECT_EQ(g.folder.read("cont.tll"), "none");
   EXPECT_EQ(g.folder.read("opt.tll"), "none");
   EXPECT_EQ(screen_fade.type, 1);
+}
+
+// A level file that holds only 12 whole levels (and a part of the 13th): the set ends after
+// level 12, and a saved game past it continues from level 12.
+TEST(PlayLevelEnd, AShortLevelSetEndsAfterItsLastWholeLevel) {
+  setup s;
+  const std::vector<std::string> short_level = {"SG........", "..........", "..........",
+                                                "..........", "..........", "..........",
+                                                "..........", "..........", "..........",
+                                                ".........."};
+  s.levels = {{12, short_level}};
+  play_game g(s);
+  g.folder.write("level.txt", level_file(s.levels).substr(0, 1250));
+  g.folder.write("cont.tll", "40");
+  g.start(12, false);
+  EXPECT_EQ(last_level(levels), 12);
+  g.skip_intro();
+  g.driver.key_press(SDLK_RIGHT);
+  ASSERT_TRUE(g.driver.run_until([] { return state == "koniecgry"; }, 20));
+  EXPECT_EQ(current_level, 12);
+  EXPECT_EQ(g.folder.read("cont.tll"), "40"); // the ending writes nothing
+  g.driver.stop();
+  g.driver.start(g.folder.path());
+  EXPECT_EQ(current_level, 12) << "a saved level past the set continues from its last level";
 }
 
 TEST(PlayBad, StuckMarkerShowsBadAndAnyKeyRestartsTheSameLevel) {

@@ -10,7 +10,7 @@ using kelvaro_test::replay;
 TEST(ReplayFormat, RoundTrip) {
   const char* text =
       "# a level solved by keys\n"
-      "kelvaro-replay 1\n"
+      "kelvaro-replay 2\n"
       "media console\n"
       "options 5 8 0 1 1\n"
       "cont 12\n"
@@ -22,6 +22,7 @@ TEST(ReplayFormat, RoundTrip) {
       "event 10 mouse_up 620 20\n"
       "event 11 button_down 12\n"
       "check 50 deadbeef\n"
+      "screen 1234abcd 50 0badcafe\n"
       "end 60\n";
   replay r;
   std::string error;
@@ -37,6 +38,10 @@ TEST(ReplayFormat, RoundTrip) {
   EXPECT_EQ(r.events[2].b, 20);
   ASSERT_EQ(r.checks.size(), 1u);
   EXPECT_EQ(r.checks[0].checksum, 0xdeadbeefu);
+  ASSERT_EQ(r.screens.size(), 1u);
+  EXPECT_EQ(r.screens[0].drawing, 0x1234abcdu);
+  EXPECT_EQ(r.screens[0].frame, 50);
+  EXPECT_EQ(r.screens[0].checksum, 0x0badcafeu);
   EXPECT_EQ(r.end, 60);
   replay again;
   ASSERT_TRUE(parse_replay(format_replay(r), again, error)) << error;
@@ -47,11 +52,12 @@ TEST(ReplayFormat, RefusesWhatItCannotPlay) {
   struct Case { const char* text; const char* error_part; };
   const Case cases[] = {
       {"", "not a replay"},
-      {"kelvaro-replay 2\n", "kelvaro-replay 1"},
-      {"kelvaro-replay 1\nevent 3 key_down\n", "needs a number"},
-      {"kelvaro-replay 1\nevent 3 mouse_down 5\n", "need x and y"},
-      {"kelvaro-replay 1\nteleport 3\n", "unknown word"},
-      {"kelvaro-replay 1\nseed many\n", "seed"},
+      {"kelvaro-replay 1\n", "kelvaro-replay 2"},
+      {"kelvaro-replay 2\nevent 3 key_down\n", "needs a number"},
+      {"kelvaro-replay 2\nevent 3 mouse_down 5\n", "need x and y"},
+      {"kelvaro-replay 2\nteleport 3\n", "unknown word"},
+      {"kelvaro-replay 2\nseed many\n", "seed"},
+      {"kelvaro-replay 2\nscreen 12ab 40\n", "screen needs"},
   };
   for (const Case& c : cases) {
     replay r;

@@ -4,6 +4,8 @@
 #include "game/rules/rules.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -503,7 +505,7 @@ TEST_F(LevelFile, ByteOrderIsLevelRowColumn) {
   EXPECT_EQ(store->cells[79][9][9], CELL_GOAL);
 }
 
-TEST_F(LevelFile, ShortFileLeavesTheRestEmpty) {
+TEST_F(LevelFile, ShortFileEndsTheSetAfterItsLastWholeLevel) {
   std::string bytes(650, '\1');
   auto store = std::make_unique<level_store>();
   store->cells[50][5][5] = 9; // left over from before: must not survive
@@ -512,9 +514,18 @@ TEST_F(LevelFile, ShortFileLeavesTheRestEmpty) {
   EXPECT_EQ(store->cells[6][9][4], 1);  // byte 649
   EXPECT_EQ(store->cells[6][0][5], 0);  // byte 650
   EXPECT_EQ(store->cells[50][5][5], 0);
-  EXPECT_NE(warnings.find("level.txt: only 650 of 8000 bytes, level 7 is cut short"), std::string::npos)
-      << warnings;
-  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1);
+  EXPECT_EQ(warnings, "level.txt: only 650 of 8000 bytes, the set ends after level 6\n");
+  EXPECT_EQ(store->count, 6);
+  EXPECT_EQ(last_level(*store), 6);
+  // A whole set, a longer file, and files without one whole level (left as the design has them:
+  // every level empty).
+  struct count_case { size_t bytes; int count, last; };
+  for (count_case c : {count_case{8000, 80, 80}, count_case{9000, 80, 80}, count_case{100, 1, 1},
+                       count_case{99, 0, 80}, count_case{0, 0, 80}}) {
+    ASSERT_TRUE(read_level_set(write(std::string(c.bytes, '\1')), *store, nullptr));
+    EXPECT_EQ(store->count, c.count) << c.bytes;
+    EXPECT_EQ(last_level(*store), c.last) << c.bytes;
+  }
 }
 
 TEST_F(LevelFile, CodesAboveTheLastTeleportReadAsEmpty) {
@@ -535,14 +546,21 @@ TEST_F(LevelFile, CodesAboveTheLastTeleportReadAsEmpty) {
   EXPECT_TRUE(read_level_set(write(bytes), *store, nullptr)); // warnings are optional
 }
 
-TEST_F(LevelFile, MissingFileOrFolderLeavesEveryLevelEmpty) {
+// A missing file is silent; a folder or a FIFO in its place is one line (and no wait for a
+// writer that never comes). Every level is empty.
+TEST_F(LevelFile, MissingFileOrAnythingButAFileLeavesEveryLevelEmpty) {
   auto store = std::make_unique<level_store>();
   store->cells[0][0][0] = 14;
   std::string warnings;
   EXPECT_FALSE(read_level_set((dir / "nothing.txt").string(), *store, &warnings));
   EXPECT_EQ(store->cells[0][0][0], 0);
-  EXPECT_FALSE(read_level_set(dir.string(), *store, &warnings));
   EXPECT_EQ(warnings, "");
+  EXPECT_FALSE(read_level_set(dir.string(), *store, &warnings));
+  const std::string fifo = (dir / "fifo.txt").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_FALSE(read_level_set(fifo, *store, &warnings));
+  EXPECT_EQ(warnings, "Couldn't read " + dir.filename().string() + " (not a regular file): every level is empty\n"
+                      "Couldn't read fifo.txt (not a regular file): every level is empty\n");
 }
 
 // The rules are shared with tools that have no media layer: no file of src/game/rules may

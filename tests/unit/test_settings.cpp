@@ -2,10 +2,17 @@
 // and saving atomically.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "audio/audio.h"
-#include "core/app.h"
+#include "app/app.h"
 #include "core/atomic_file.h"
 #include "core/globals.h"
 #include "core/settings.h"
@@ -20,6 +27,7 @@ struct FilesTest : ::testing::Test {
   void SetUp() override {
     save_path = data_path = folder.media();
     current_level = 1;
+    options_effects = apply_option_effects; // as start-up installs it
   }
 };
 } // namespace
@@ -62,6 +70,10 @@ TEST_F(FilesTest, ConfigReading) {
       {"junk", "\x01\x02zz", 0, 1, 320, 240},
       {"zero scale would divide by zero", "3 0 320 240", 3, 1, 320, 240},
       {"huge number stops the read", "99999999999 1 320 240", 0, 1, 320, 240},
+      {"8000 x 8000, larger than any screen", "4 1 8000 8000", 4, 1, 320, 240},
+      {"1 x 1, with no room for anything", "4 1 1 1", 4, 1, 320, 240},
+      {"the largest screen and scale", "4 8 3840 2160", 4, 8, 3840, 2160},
+      {"a scale past the largest", "4 9 800 600", 4, 1, 800, 600},
   };
   for (const Case& c : cases) {
     device_profile = scale = cfg_width = cfg_height = 0;
@@ -115,11 +127,38 @@ TEST_F(FilesTest, OptionsReading) {
   }
 }
 
-TEST_F(FilesTest, OptionsFolderInPlaceOfTheFileGivesDefaults) {
-  mkdir((folder.media() + "opt.tll").c_str(), 0755);
-  read_options();
-  EXPECT_EQ(music_vol, 5);
-  EXPECT_EQ(sound_on, 1);
+// A folder or a FIFO in place of a settings file: the defaults, one line, and no wait for a
+// writer that never comes.
+TEST_F(FilesTest, AnythingButARegularFileGivesTheDefaultsAndOneLine) {
+  struct Case {
+    const char* name;
+    void (*read)();
+    std::string (*check)();
+  };
+  const Case cases[] = {
+      {"opt.tll", read_options, [] { return std::to_string(music_vol) + " " + std::to_string(sound_on); }},
+      {"cont.tll", read_saved_game, [] { return std::to_string(current_level); }},
+      {"config.tll", read_config, [] { return std::to_string(cfg_width) + "x" + std::to_string(cfg_height); }},
+  };
+  const char* expected[] = {"5 1", "1", "320x240"};
+  int i = 0;
+  for (const Case& c : cases) {
+    for (bool fifo : {false, true}) {
+      const std::string path = folder.media() + c.name;
+      std::filesystem::remove(path);
+      if (fifo) ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+      else ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+      music_vol = 2, sound_on = 0, current_level = 1, cfg_width = 0, cfg_height = 0;
+      kelvaro_test::stderr_capture err;
+      c.read();
+      const std::string text = err.text();
+      EXPECT_EQ(c.check(), expected[i]) << c.name << (fifo ? " FIFO" : " folder");
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+      EXPECT_NE(text.find("not a regular file"), std::string::npos) << text;
+      std::filesystem::remove(path);
+    }
+    i++;
+  }
 }
 
 TEST_F(FilesTest, DefaultOptionsAreNineBytesAndRoundTrip) {
@@ -138,13 +177,13 @@ TEST_F(FilesTest, DefaultOptionsAreNineBytesAndRoundTrip) {
 }
 
 TEST_F(FilesTest, SaveOptionsWithSoundOff) {
-  struct Case { int keep_sound, sound_after, music_level_after; };
-  for (Case c : {Case{0, 1, 48}, Case{1, 0, 0}}) {
+  // Leaving the options switches the sound on: the file says so, so the next start plays too.
+  struct Case { int keep_sound, sound_after, music_level_after; const char* file; };
+  for (Case c : {Case{0, 1, 48, "3 8 0 0 1"}, Case{1, 0, 0, "3 8 0 0 0"}}) {
     music_vol = 3, sfx_vol = 8, fullscreen = 0, fades_off = 0, sound_on = 0;
     set_volumes(0, 0);
     save_options(c.keep_sound);
-    // the file keeps the sound setting from before the call either way
-    EXPECT_EQ(folder.read("opt.tll"), "3 8 0 0 0") << c.keep_sound;
+    EXPECT_EQ(folder.read("opt.tll"), c.file) << c.keep_sound;
     EXPECT_EQ(sound_on, c.sound_after) << c.keep_sound;
     EXPECT_EQ(music_level, c.music_level_after) << c.keep_sound;
   }
@@ -177,18 +216,40 @@ TEST_F(FilesTest, SavedGameWritesTheBareNumber) {
   current_level = 13;
   write_saved_game();
   EXPECT_EQ(folder.read("cont.tll"), "13");
-  EXPECT_FALSE(folder.exists("cont.tll.tmp"));
 }
 
 TEST_F(FilesTest, AFailedSaveLeavesTheOldFileWhole) {
   folder.write("cont.tll", "37");
-  // A folder where the temporary file must go makes the write fail before the rename.
-  mkdir((folder.media() + "cont.tll.tmp").c_str(), 0755);
-  current_level = 38;
-  kelvaro_test::stderr_capture err;
-  write_saved_game();
-  EXPECT_NE(err.text().find("cont.tll"), std::string::npos);
+  // In a child whose files may not grow past one byte, as on a full disk: the temporary file
+  // cannot be written, so the rename never happens. (Its messages go to a pipe, which no file
+  // size limit binds.)
+  int err_pipe[2];
+  ASSERT_EQ(pipe(err_pipe), 0);
+  std::fflush(stderr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(err_pipe[0]);
+    dup2(err_pipe[1], 2);
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {1, 1};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+    current_level = 38;
+    write_saved_game();
+    std::fflush(stderr);
+    _exit(write_file_atomically(folder.media() + "cont.tll", "99") ? 4 : 0);
+  }
+  close(err_pipe[1]);
+  std::string err;
+  char buffer[512];
+  for (ssize_t n; (n = read(err_pipe[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<size_t>(n));
+  close(err_pipe[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_NE(err.find("cont.tll"), std::string::npos) << err;
   EXPECT_EQ(folder.read("cont.tll"), "37");
-  EXPECT_FALSE(write_file_atomically(folder.media() + "cont.tll", "99"));
-  EXPECT_EQ(folder.read("cont.tll"), "37");
+  // Nothing is left behind but the file itself.
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder.media())) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u);
 }

@@ -3,13 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
+#include <SDL/SDL_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gfx/display.h"
 #include "gfx/pack.h"
 #include "gfx/sprite.h"
+#include "driver.h"
 #include "gfx_fixtures.h"
 
 using gfx_test::display_value;
@@ -229,49 +239,152 @@ TEST_F(SpriteTest, BmpHeadersWithWildFieldsAreRefusedBeforeDecoding) {
   }
 }
 
-// The sizes in a JPEG's frame header and a PNG's header are checked before the decoder allocates
-// the picture; formats whose sizes are not checked are refused.
-TEST_F(SpriteTest, PictureSizesAreCheckedBeforeDecodingAndOtherFormatsRefused) {
-  const std::string jpeg = gfx_test::read_file(std::string(KELVARO_SOURCE_DIR) + "/media/level.jpg");
+// A PNG of the given header and no pixels: the signature, then IHDR with its checksum.
+std::string png_header(uint32_t w, uint32_t h, int depth = 8, int colour = 2) {
+  auto be32 = [](uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  };
+  std::string chunk = "IHDR" + be32(w) + be32(h) + std::string{char(depth), char(colour), 0, 0, 0};
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(chunk.size()));
+  return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(static_cast<uint32_t>(crc));
+}
+
+// The shipped JPEG with its frame header's size replaced, and `comments` empty comment segments
+// put in before its first segment.
+struct jpeg_craft {
+  std::string jpeg = gfx_test::read_file(std::string(KELVARO_SOURCE_DIR) + "/media/level.jpg");
   size_t frame = 0; // the frame header's marker: 0xff 0xc0 (baseline) or 0xc2 (progressive)
-  for (size_t i = 2; i + 9 < jpeg.size() && frame == 0; i++)
-    if (static_cast<unsigned char>(jpeg[i]) == 0xff && (jpeg[i + 1] == '\xc0' || jpeg[i + 1] == '\xc2')) frame = i;
-  ASSERT_NE(frame, 0u);
-  auto sized = [&](unsigned w, unsigned h) {
+  jpeg_craft() {
+    for (size_t i = 2; i + 9 < jpeg.size() && frame == 0; i++)
+      if (static_cast<unsigned char>(jpeg[i]) == 0xff && (jpeg[i + 1] == '\xc0' || jpeg[i + 1] == '\xc2')) frame = i;
+  }
+  std::string make(unsigned w, unsigned h, size_t comments = 0, char kind = 0) const {
     std::string b = jpeg;
-    b[frame + 5] = static_cast<char>(h >> 8);
-    b[frame + 6] = static_cast<char>(h & 0xff);
-    b[frame + 7] = static_cast<char>(w >> 8);
-    b[frame + 8] = static_cast<char>(w & 0xff);
-    return b;
+    if (w || h) {
+      b[frame + 5] = static_cast<char>(h >> 8);
+      b[frame + 6] = static_cast<char>(h & 0xff);
+      b[frame + 7] = static_cast<char>(w >> 8);
+      b[frame + 8] = static_cast<char>(w & 0xff);
+    }
+    if (kind) b[frame + 1] = kind;
+    std::string empty_comments;
+    for (size_t i = 0; i < comments; i++) empty_comments += std::string("\xff\xfe\x00\x02", 4);
+    return b.substr(0, 2) + empty_comments + b.substr(2);
+  }
+};
+
+// The hostile pictures: sizes beyond the limit however the header is reached, and damaged
+// files. Each is refused with one line before any pixel is decoded.
+std::vector<std::pair<std::string, std::string>> hostile_pictures() {
+  const jpeg_craft j;
+  return {
+      {"JPEG of 20,000 x 28,416 pixels", j.make(20000, 28416)},
+      {"JPEG of 0 pixels across", j.make(0, 600)},
+      {"20,000 empty comments before an 8000 x 8000 frame", j.make(8000, 8000, 20000)},
+      {"a progressive 8000 x 8000 frame", j.make(8000, 8000, 0, '\xc2')},
+      {"a lossless 4000 x 4000 frame", j.make(4000, 4000, 0, '\xc3')},
+      {"a 3000 x 3000 frame: each side fits, not the whole", j.make(3000, 3000)},
+      {"a JPEG cut in its frame header", j.jpeg.substr(0, j.frame + 6)},
+      {"a JPEG of comments only", std::string("\xff\xd8", 2) + j.make(0, 0, 5000).substr(2, 20000) + "\xff\xd9"},
+      {"PNG of 65,536 x 65,536 pixels", png_header(65536, 65536)},
+      {"PNG of 8,000 x 8,000 pixels", png_header(8000, 8000)},
+      {"PNG of 3,000 x 3,000 pixels: each side fits, not the whole", png_header(3000, 3000)},
+      {"PNG with its header only", png_header(64, 64)},
+      {"PNG of an unknown colour type", png_header(64, 64, 8, 5)},
+      {"GIF", std::string("GIF89a\x10\0\x10\0\0\0\0;", 14)},
   };
-  const std::string png_head = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-  struct picture_case {
-    const char* what;
-    std::string bytes;
-    const char* message; // empty: loads
-  };
-  const picture_case cases[] = {
-      {"the shipped JPEG", jpeg, ""},
-      {"JPEG of 20,000 x 28,416 pixels", sized(20000, 28416), "JPEG of 20000 x 28416 pixels"},
-      {"JPEG of 0 pixels across", sized(0, 600), "JPEG of 0 x 600 pixels"},
-      {"PNG of 65,536 x 65,536 pixels", png_head + std::string("\0\1\0\0\0\1\0\0", 8), "PNG of 65536 x 65536 pixels"},
-      {"GIF", std::string("GIF89a\x10\0\x10\0\0\0\0;", 14), "not a JPEG, PNG or BMP picture"},
-  };
-  for (const picture_case& c : cases) {
-    gfx_test::write_file(dir.file("pic.jpg"), c.bytes);
+}
+
+// The header readers are the decoders' own: however many markers come before a JPEG's frame,
+// its size is known before the picture is allocated; formats the game does not decode are
+// refused.
+TEST_F(SpriteTest, PictureSizesComeFromTheDecodersOwnHeaderReaders) {
+  for (const auto& [what, bytes] : hostile_pictures()) {
+    gfx_test::write_file(dir.file("pic.jpg"), bytes);
     sprite pic;
     ::testing::internal::CaptureStderr();
     const int result = pic.Load(folder(), "pic.jpg", 0, 0);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    if (*c.message == '\0') {
-      EXPECT_EQ(result, 0) << c.what << ": " << err;
-    } else {
-      EXPECT_EQ(result, -1) << c.what;
-      EXPECT_EQ(err, std::string("Couldn't load pic.jpg: ") + c.message + "\n") << c.what;
+    EXPECT_EQ(result, -1) << what;
+    EXPECT_EQ(err.rfind("Couldn't load pic.jpg: ", 0), 0u) << what << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << what << ": " << err;
+  }
+  // The size named is the one the decoder would have made.
+  const jpeg_craft j;
+  gfx_test::write_file(dir.file("pic.jpg"), j.make(8000, 8000, 20000));
+  sprite pic;
+  ::testing::internal::CaptureStderr();
+  pic.Load(folder(), "pic.jpg", 0, 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Couldn't load pic.jpg: JPEG of 8000 x 8000 pixels\n");
+}
+
+// What the game decodes is what the media layer's own loader makes of the same file, converted
+// to the display's format: the shipped JPEG, the same after 20,000 empty comments, and a PNG.
+TEST_F(SpriteTest, DecodedPicturesMatchTheMediaLayersOwnLoader) {
+  const jpeg_craft j;
+  SDL_Surface* art = SDL_CreateRGBSurface(SDL_SWSURFACE, 37, 21, 24, 0xff0000, 0x00ff00, 0x0000ff, 0);
+  for (int y = 0; y < art->h; y++)
+    for (int x = 0; x < art->w; x++) {
+      Uint8* p = static_cast<Uint8*>(art->pixels) + y * art->pitch + x * 3;
+      const Uint32 v = SDL_MapRGB(art->format, static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 12), 200);
+      std::memcpy(p, &v, 3);
     }
+  ASSERT_TRUE(kelvaro_test::save_surface_png(art, dir.file("art.png")));
+  SDL_FreeSurface(art);
+  const std::pair<const char*, std::string> files[] = {
+      {"level.jpg", j.jpeg},
+      {"commented.jpg", j.make(0, 0, 20000)},
+      {"art.png", gfx_test::read_file(dir.file("art.png"))},
+  };
+  for (const auto& [name, bytes] : files) {
+    gfx_test::write_file(dir.file(name), bytes);
+    SDL_Surface* theirs_raw = IMG_Load(dir.file(name).c_str());
+    ASSERT_NE(theirs_raw, nullptr) << name << ": " << SDL_GetError();
+    SDL_Surface* theirs = SDL_DisplayFormat(theirs_raw);
+    SDL_FreeSurface(theirs_raw);
+    sprite ours;
+    ASSERT_EQ(ours.Load(folder(), name, 0, 0), 0) << name;
+    ASSERT_EQ(ours.w, theirs->w) << name;
+    ASSERT_EQ(ours.h, theirs->h) << name;
+    EXPECT_EQ(gfx_test::raw_checksum(ours.surface), gfx_test::raw_checksum(theirs)) << name;
+    SDL_FreeSurface(theirs);
   }
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The memory a hostile picture costs, in a child of its own: the peak stays under 100 MB.
+TEST_F(SpriteTest, HostilePicturesCostLessThanAHundredMegabytes) {
+  auto kb = [](const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+      if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    return 0L;
+  };
+  for (const auto& [what, bytes] : hostile_pictures()) {
+    gfx_test::write_file(dir.file("pic.jpg"), bytes);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      const long before = kb("VmRSS:");
+      sprite pic;
+      std::fclose(stderr);
+      pic.Load(folder(), "pic.jpg", 0, 0);
+      const long grown = kb("VmHWM:") - before;
+      if (write(fds[1], &grown, sizeof grown) < 0) _exit(2);
+      _exit(0);
+    }
+    close(fds[1]);
+    long grown = -1;
+    EXPECT_EQ(read(fds[0], &grown, sizeof grown), static_cast<ssize_t>(sizeof grown)) << what;
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    EXPECT_LT(grown, 100L * 1024) << what << ": " << grown << " KB";
+  }
+}
+#endif
 
 TEST_F(SpriteTest, OverlongPathIsRefused) {
   const std::string name(300, 'q');
@@ -348,21 +461,33 @@ TEST_F(SpriteTest, DrawingSwitchStopsFramesAndPartsButNotWholePictures) {
   EXPECT_EQ(screen_pixel(0, 0), display_value(frame_colour(0)));
 }
 
-TEST_F(SpriteTest, DrawsWithoutPictureReportTheirBlitErrors) {
-  struct draw_case {
-    void (*draw)(sprite&);
-    const char* message;
-  };
-  const draw_case cases[] = {
-      {[](sprite& e) { e.Blit(); }, "Blit error: sprite::Blit()\n"},
-      {[](sprite& e) { e.BlitPart(0, 0, 4, 4); }, "Blit error: sprite::BlitPart(int x, int y, int x1, int y1)\n"},
-  };
-  for (const draw_case& c : cases) {
-    sprite empty;
-    ::testing::internal::CaptureStderr();
-    c.draw(empty);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
+// A picture that failed to load was reported then: drawing it says nothing more. One that fails
+// to draw is reported once, not at every glyph of every frame.
+TEST_F(SpriteTest, DrawingFailuresAreReportedOncePerPicture) {
+  sprite empty;
+  ::testing::internal::CaptureStderr();
+  for (int frame = 0; frame < 100; frame++) {
+    empty.Blit();
+    empty.BlitPart(0, 0, 4, 4);
+    empty.ChooseBlit(0);
   }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+  load_sheet();
+  ASSERT_EQ(SDL_LockSurface(s.surface), 0); // the media layer refuses to draw a locked picture
+  ::testing::internal::CaptureStderr();
+  for (int glyph = 0; glyph < 100; glyph++) s.BlitPart(glyph % 5 * 24, 0, 24, 24);
+  s.Blit();
+  SDL_UnlockSurface(s.surface);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Blit error: sprite::BlitPart(int x, int y, int x1, int y1)\n");
+  // A new picture may be reported again.
+  load_sheet();
+  ASSERT_EQ(SDL_LockSurface(s.surface), 0);
+  ::testing::internal::CaptureStderr();
+  s.Blit();
+  s.Blit();
+  SDL_UnlockSurface(s.surface);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Blit error: sprite::Blit()\n");
 }
 
 TEST_F(SpriteTest, FreeReleasesThePicture) {

@@ -27,7 +27,7 @@ import modfile
 
 NAMES = {"c": 0, "d": 2, "e": 4, "f": 5, "g": 7, "a": 9, "b": 11}
 # Stereo places of lead, chords, bass and drums (0 left .. 255 right).
-PAN = (0x5C, 0xA8, 0x80, 0x70)
+PAN = (0x7C, 0x8C, 0x80, 0x80)
 CHORD_INTERVALS = {"": (4, 7), "m": (3, 7), "maj7": (4, 7, 11), "m7": (3, 7, 10),
                    "sus2": (2, 7), "sus4": (5, 7), "7": (4, 7, 10), "add9": (4, 7, 14)}
 TOKEN = re.compile(r"^(?P<pitch>[a-g](?:#|b)?[1-3]|\.|\^|[A-G](?:#|b)?[a-z0-9]*|R|3|5_|5|7|8)"
@@ -104,10 +104,11 @@ class Song:
         self.key = key
         self.gain = gain        # every volume (samples' own and set by Cxx) is scaled by it
         self.tempo, self.speed, self.bar, self.rows = tempo, speed, bar, rows
+        self.pan = PAN          # stereo places of lead, chords, bass and drums
         self.samples = []       # modfile.Sample, numbered from 1 in this order
         self.numbers = {}       # instrument name -> sample number
         self.roles = {}         # 'lead', 'bass', chord kinds, drum characters -> instrument
-        self.drum_kit = {}      # drum character -> (instrument, volume)
+        self.drum_kit = {}      # drum character -> (instrument, volume[, note index, C-3 if none])
         self.patterns = []
         self.names = {}
         self.order = []
@@ -213,8 +214,8 @@ class Song:
                     if row >= rows:
                         break
                     if c != ".":
-                        inst, vol = self.drum_kit[c]
-                        self._put(grid, row, 3, modfile.PERIODS[24], self.sample_number(inst),
+                        inst, vol, note = (self.drum_kit[c] + (24,))[:3]
+                        self._put(grid, row, 3, modfile.PERIODS[note], self.sample_number(inst),
                                   (0xC, vol))
                     row += 1
         if rows < 64:
@@ -245,8 +246,8 @@ class Song:
         if self.speed != 6:
             raise ValueError("%s: only speed 6 is provided for" % self.title)
         first = patterns[self.names[self.order[0]]]
-        setup = [(0, 0, 0xF, self.tempo)] + [(0, ch, 0x8, PAN[ch]) for ch in (1, 2, 3)] + \
-            [(1, 0, 0x8, PAN[0])]
+        setup = [(0, 0, 0xF, self.tempo)] + [(0, ch, 0x8, self.pan[ch]) for ch in (1, 2, 3)] + \
+            [(1, 0, 0x8, self.pan[0])]
         for row, ch, e, p in setup:
             cell = first[row][ch]
             if cell.effect or cell.param or (ch == 0 and cell.period):

@@ -1,8 +1,11 @@
 // Listening to the mixer through SDL's disk audio driver and a named pipe.
 #include "disk_capture.h"
 
+#include <SDL/SDL_mixer.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +26,7 @@ void disk_capture::remove() {
 
 bool disk_capture::prepare() {
   remove();
+  measured_rate = 0;
   char tmpl[] = "/tmp/kelvaro_audio_XXXXXX";
   if (!mkdtemp(tmpl)) return false;
   dir = tmpl;
@@ -59,6 +63,36 @@ std::vector<int16_t> disk_capture::read(size_t frames, int timeout_ms) {
   return out;
 }
 
+int disk_capture::rate() {
+  if (measured_rate > 0) return measured_rate;
+  int mixer_rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (fd < 0 || !Mix_QuerySpec(&mixer_rate, &format, &channels) || format != AUDIO_S16SYS || channels != 2)
+    return 0;
+  // One second of a 441 Hz tone in the mixer's own format, on a channel of its own.
+  const double tone_hz = 441.0;
+  std::vector<int16_t> pcm(static_cast<size_t>(mixer_rate) * 2);
+  for (size_t i = 0; i < pcm.size(); i += 2)
+    pcm[i] = pcm[i + 1] = static_cast<int16_t>(std::lround(12000 * std::sin(2 * M_PI * tone_hz * (i / 2) / mixer_rate)));
+  Mix_Chunk* tone = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pcm.data()), static_cast<Uint32>(pcm.size() * 2));
+  if (!tone) return 0;
+  const int channel = Mix_PlayChannel(-1, tone, 0);
+  if (channel >= 0) {
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    skip(stale_frames);
+    // A quarter of a second even at 192,000 frames a second; silence around the tone has no
+    // crossings.
+    const double measured = rate_of_tone(read(48000), tone_hz);
+    // Reported as the nearest rate devices run at when it is that within half a percent.
+    measured_rate = static_cast<int>(std::lround(measured));
+    for (int usual : {8000, 11025, 16000, 22050, 24000, 32000, 44100, 48000, 88200, 96000, 192000})
+      if (std::fabs(measured - usual) < usual * 0.005) measured_rate = usual;
+    Mix_HaltChannel(channel);
+  }
+  Mix_FreeChunk(tone);
+  return measured_rate;
+}
+
 void disk_capture::finish() {
   if (fd >= 0) close(fd);
   fd = -1;
@@ -80,4 +114,17 @@ size_t longest_full_scale_run(const std::vector<int16_t>& samples) {
     }
   }
   return best;
+}
+
+double rate_of_tone(const std::vector<int16_t>& samples, double tone_hz) {
+  size_t first = 0, last = 0, crossings = 0;
+  for (size_t i = 2; i < samples.size(); i += 2) {
+    if (samples[i - 2] < 0 && samples[i] >= 0) {
+      if (crossings == 0) first = i / 2;
+      last = i / 2;
+      crossings++;
+    }
+  }
+  if (crossings < 2) return 0;
+  return static_cast<double>(last - first) / static_cast<double>(crossings - 1) * tone_hz;
 }

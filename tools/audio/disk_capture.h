@@ -27,10 +27,16 @@ public:
   void skip(size_t frames) { read(frames); }
   // Stops listening; the driver then stops writing. Call before the device is closed.
   void finish();
+  // The frames per second the device really writes, measured (once; 0 when it cannot be) from a
+  // tone played through the open mixer. The mixer reports the rate it was opened with, but a
+  // media layer may run the device at another one and convert: the newer SDL 1.2 opened at
+  // 22,050 writes 44,100 frames a second through its disk driver.
+  int rate();
 
 private:
   void remove();
   int fd = -1;
+  int measured_rate = 0;
   std::string dir, pipe_path;
 };
 
@@ -38,3 +44,6 @@ private:
 // either channel.
 int peak_of(const std::vector<int16_t>& samples);
 size_t longest_full_scale_run(const std::vector<int16_t>& samples);
+// The frames per second at which samples (interleaved stereo) carry a tone of the given pitch,
+// from the left channel's rising zero crossings; 0 without two of them.
+double rate_of_tone(const std::vector<int16_t>& samples, double tone_hz);

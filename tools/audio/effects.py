@@ -13,6 +13,9 @@ def hz(midi):
     return 440.0 * 2 ** ((midi - 69) / 12.0)
 
 
+# Each effect's peak level below is set so that its loudest tenth of a second, A-weighted, stands
+# about 9 dB above the music's level at the default volumes (music 5, effects 8): clearly heard,
+# never a jump (tools/audio/measure_audio.py measures it).
 def finish(signal, level, fade_in=0.002, fade_out=0.02):
     signal = synth.fade_edges(signal, int(fade_in * RATE), int(fade_out * RATE))
     return synth.wav_bytes(synth.normalize(signal, level), RATE)
@@ -29,7 +32,7 @@ def click():
                                     (880.0, 0.3, 60.0, 0.0)])
     tick = synth.bandpass(synth.Noise(0xC11C).block(n), 4000.0, 1.5, RATE)
     out = [t + z * 0.5 * math.exp(-i / (0.002 * RATE)) for i, (t, z) in enumerate(zip(tone, tick))]
-    return finish(out, 0.6, fade_in=0.001, fade_out=0.015)
+    return finish(out, 0.35, fade_in=0.001, fade_out=0.015)
 
 
 def footstep():
@@ -41,7 +44,7 @@ def footstep():
         t = i / RATE
         phase += TAU * (70.0 + 60.0 * math.exp(-t / 0.02)) / RATE
         out.append(noise[i] * 3.0 * math.exp(-t / 0.022) + 0.7 * math.sin(phase) * math.exp(-t / 0.035))
-    return finish(out, 0.55, fade_in=0.003, fade_out=0.04)
+    return finish(out, 0.69, fade_in=0.003, fade_out=0.04)
 
 
 def _tail(signal, seconds=0.08):
@@ -62,7 +65,7 @@ def chime():
     for k, midi in enumerate([72, 76, 79, 84]):  # C, E, G and the C above
         synth.place(out, _bell_tone(n_of(1.3), hz(midi)), n_of(0.09 * k), 1.0 if k < 3 else 1.2)
     out.extend([0.0] * (n_of(1.6) - len(out)))
-    return finish(out, 0.7, fade_out=0.3)
+    return finish(out, 0.23, fade_out=0.3)
 
 
 def whoosh():
@@ -76,7 +79,7 @@ def whoosh():
     noise = synth.bandpass(synth.Noise(0x3005).block(n), centre, 2.5, RATE)
     air = synth.lowpass(synth.Noise(0x0A1B).block(n), 2500.0, RATE)
     out = [(b + 0.15 * a) * l for b, a, l in zip(noise, air, level)]
-    return finish(out, 0.55, fade_in=0.01, fade_out=0.05)
+    return finish(out, 0.19, fade_in=0.01, fade_out=0.05)
 
 
 def _soft_tone(n, f, vibrato=0.0):
@@ -96,7 +99,7 @@ def no_more_moves():
     out = []
     for k, (midi, start, length) in enumerate([(76, 0.0, 0.45), (72, 0.22, 0.5), (69, 0.48, 0.9)]):
         synth.place(out, _soft_tone(n_of(length), hz(midi), 0.004 if k == 2 else 0.0), n_of(start))
-    return finish(out, 0.6, fade_out=0.2)
+    return finish(out, 0.21, fade_out=0.2)
 
 
 def _brass(n, f, cutoff_peak=3200.0):
@@ -135,7 +138,7 @@ def fanfare():
         boom.append(math.sin(phase) * math.exp(-t / 0.3))
     synth.place(out, boom, n_of(1.44), 0.9)
     out.extend([0.0] * n_of(0.15))
-    return finish(out, 0.8, fade_out=0.35)
+    return finish(out, 0.29, fade_out=0.35)
 
 
 EFFECTS = {

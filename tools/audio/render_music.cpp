@@ -22,7 +22,7 @@ void put16(std::FILE* f, uint16_t v) {
   std::fwrite(b, 1, 2, f);
 }
 
-bool write_wav(const char* path, const std::vector<int16_t>& samples) {
+bool write_wav(const char* path, const std::vector<int16_t>& samples, uint32_t rate) {
   std::FILE* f = std::fopen(path, "wb");
   if (!f) return false;
   uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
@@ -32,8 +32,8 @@ bool write_wav(const char* path, const std::vector<int16_t>& samples) {
   put32(f, 16);
   put16(f, 1);
   put16(f, 2);
-  put32(f, 22050);
-  put32(f, 22050 * 4);
+  put32(f, rate);
+  put32(f, rate * 4);
   put16(f, 4);
   put16(f, 16);
   std::fwrite("data", 1, 4, f);
@@ -58,7 +58,9 @@ int main(int argc, char** argv) {
   audio_open();
   set_volumes(level, level);
   int code = 1;
-  {
+  // The device's own rate: the newer SDL 1.2 runs its disk driver faster than the mixer's 22,050.
+  const int rate = capture.rate();
+  if (rate > 0) {
     music track;
     track.Load(argv[1], argv[2]);
     if (track.track) {
@@ -66,7 +68,7 @@ int main(int argc, char** argv) {
       track.Play();
       // Everything before the track's first sound is the silence of an idle mixer.
       std::vector<int16_t> out;
-      size_t frames = static_cast<size_t>(seconds * 22050);
+      size_t frames = static_cast<size_t>(seconds * rate);
       for (int blocks = 0; out.empty() && blocks < 10000; blocks++) {
         std::vector<int16_t> block = capture.read(256);
         if (block.empty()) break;
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
         out.insert(out.end(), rest.begin(), rest.end());
       }
       out.resize(std::min(out.size(), frames * 2));
-      if (out.size() == frames * 2 && write_wav(argv[4], out)) code = 0;
+      if (out.size() == frames * 2 && write_wav(argv[4], out, static_cast<uint32_t>(rate))) code = 0;
       else std::fprintf(stderr, "Couldn't render %s\n", argv[2]);
       track.Halt();
       track.Free();

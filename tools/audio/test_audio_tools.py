@@ -186,8 +186,10 @@ class EffectsTest(unittest.TestCase):
                 rate, samples = synth.read_wav(made()[name])
                 self.assertEqual(rate, 22050)
                 p = synth.peak(samples)
-                self.assertGreaterEqual(p, 0.5)        # heard over the music
-                self.assertLessEqual(p, 0.85)          # never near clipping
+                # Not silent and never near clipping; how far above the music each one stands
+                # (A-weighted, 6 to 12 dB) is measured by measure_audio.py.
+                self.assertGreaterEqual(p, 0.15)
+                self.assertLessEqual(p, 0.85)
                 # No click at either end: it rises from silence and dies away into it.
                 self.assertLess(synth.peak(samples[:4]), 0.05)
                 self.assertLess(synth.peak(samples[-int(0.002 * rate):]), 0.01)

@@ -28,7 +28,12 @@ void prepare_folder(const kelvaro_test::game_folder& folder);
 
 // The scenes in their fixed order. Each starts from the menu at rest and leaves it at rest, so
 // every repeat of a scene does the same work. The probe sees only the scene's own frames.
-void run_scenes(kelvaro_test::game_driver& d, frame_probe& probe, int floor_samples);
+// last_run: also the full-screen re-open, which leaves the display re-opened.
+void run_scenes(kelvaro_test::game_driver& d, frame_probe& probe, int floor_samples, bool last_run = true);
+
+// For the idle measure: the menu at rest, and level 1 (the full board) at rest, its opening over.
+void go_to_menu_at_rest(kelvaro_test::game_driver& d);
+void go_to_level_at_rest(kelvaro_test::game_driver& d);
 
 // The names of the scenes, in the order of the tables.
 const std::vector<std::string>& scene_names();

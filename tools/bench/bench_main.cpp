@@ -8,8 +8,12 @@
 //   kelvaro_bench all      (the three above with their defaults)
 //   kelvaro_bench callgrind [--layouts console]   (run under valgrind: scripts/bench_callgrind.sh)
 //   kelvaro_bench checksums LAYOUT   (the screen's checksum after every frame of every scene)
+//   kelvaro_bench idle [--layouts a,b] [--seconds N] [--sound on|off] [--window]
+//                 (CPU time and wake-ups of the whole process with the menu, then a level, at
+//                 rest, on the real clock; --window keeps the environment's video driver)
 #include <SDL/SDL.h>
 #include <SDL/SDL_image.h>
+#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +31,9 @@
 #include <valgrind/callgrind.h>
 #endif
 
+#include "app/app.h"
 #include "bench.h"
+#include "core/clock.h"
 #include "core/globals.h"
 #include "gfx/display.h"
 #include "core/settings.h"
@@ -157,6 +163,7 @@ public:
   void frame(game_driver& d, const char* scene, int index) override {
     d.step();
     std::printf("%s|%d %08x\n", scene, index, d.screen_checksum());
+    if (std::getenv("KELVARO_BENCH_TRACE")) std::fprintf(stderr, "%s|%d %s %s %d\n", scene, index, state.c_str(), phase.c_str(), current_level);
   }
   void floor(int) override {}
 };
@@ -216,7 +223,7 @@ int child_frames(const std::string& layout, int repeats, int floor_samples) {
   if (g.driver.start(g.folder.path(), 1) != 0) return 1;
   timing_probe probe;
   probe.layout = layout;
-  for (int r = 0; r < repeats; r++) run_scenes(g.driver, probe, floor_samples);
+  for (int r = 0; r < repeats; r++) run_scenes(g.driver, probe, floor_samples, r == repeats - 1);
   probe.keeper.release();
   g.driver.stop();
 
@@ -336,6 +343,115 @@ int child_memory(const std::string& layout) {
     if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "no smaps\n");
   }
   g.driver.stop();
+  return 0;
+}
+
+// ---- idle: what the game costs while nothing happens ----
+
+// Every thread of this process: its name, CPU time (ns, from schedstat) and context switches.
+struct thread_use {
+  std::string name;
+  int64_t cpu_ns = 0;
+  long voluntary = 0, involuntary = 0;
+};
+
+std::string read_text(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return "";
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  return text;
+}
+
+long status_field(const std::string& status, const char* field) {
+  const size_t at = status.find(field);
+  return at == std::string::npos ? 0 : std::atol(status.c_str() + at + std::strlen(field));
+}
+
+std::map<std::string, thread_use> threads_now() {
+  std::map<std::string, thread_use> out;
+  DIR* dir = opendir("/proc/self/task");
+  if (!dir) return out;
+  while (dirent* e = readdir(dir)) {
+    if (e->d_name[0] == '.') continue;
+    const std::string task = std::string("/proc/self/task/") + e->d_name;
+    thread_use t;
+    t.name = read_text(task + "/comm");
+    while (!t.name.empty() && t.name.back() == '\n') t.name.pop_back();
+    t.cpu_ns = std::atoll(read_text(task + "/schedstat").c_str());
+    const std::string status = read_text(task + "/status");
+    t.voluntary = status_field(status, "voluntary_ctxt_switches:");
+    t.involuntary = status_field(status, "nonvoluntary_ctxt_switches:");
+    out[e->d_name] = t;
+  }
+  closedir(dir);
+  return out;
+}
+
+// Runs the main loop on the real clock for `seconds` and prints the whole process's share of one
+// core, its wake-ups a second (voluntary context switches: each is a sleep ended) and its threads.
+void measure_idle(const char* what, double seconds) {
+  clock_set_source(clock_default_source());
+  clock_start();
+  for (int i = 0; i < 10; i++) main_loop_pass(); // settle on the real clock's grid
+  const auto before = threads_now();
+  const int64_t t0 = wall_ns();
+  int frames = 0;
+  while (wall_ns() - t0 < static_cast<int64_t>(seconds * 1e9) && running) {
+    main_loop_pass();
+    frames++;
+  }
+  const double elapsed = static_cast<double>(wall_ns() - t0) / 1e9;
+  const auto after = threads_now();
+  int64_t cpu = 0;
+  long wakeups = 0, switches = 0;
+  std::string detail;
+  for (const auto& [tid, t] : after) {
+    auto it = before.find(tid);
+    const thread_use zero;
+    const thread_use& b = it == before.end() ? zero : it->second;
+    const int64_t c = t.cpu_ns - b.cpu_ns;
+    const long v = t.voluntary - b.voluntary, n = t.involuntary - b.involuntary;
+    cpu += c;
+    wakeups += v;
+    switches += n;
+    char line[160];
+    const bool main_thread = tid == std::to_string(getpid());
+    std::snprintf(line, sizeof line, "%s %.3f%% %.0f/s; ", main_thread ? "main" : ("thread " + tid).c_str(), 100.0 * static_cast<double>(c) / 1e9 / elapsed,
+                  static_cast<double>(v) / elapsed);
+    detail += line;
+  }
+  std::printf("idle %s %.3f %.1f %zu %d %.1f | %s\n", what, 100.0 * static_cast<double>(cpu) / 1e9 / elapsed,
+              static_cast<double>(wakeups) / elapsed, after.size(), frames, elapsed, detail.c_str());
+  std::fflush(stdout);
+}
+
+// The same measure of a loop that only sleeps to each 50 ms tick (its main thread alone): on a
+// busy machine every wake-up costs more, and this shows how much.
+void measure_sleeping_loop(double seconds) {
+  const std::string self = "/proc/self/task/" + std::to_string(getpid()) + "/schedstat";
+  const int64_t c0 = std::atoll(read_text(self).c_str()), t0 = wall_ns();
+  while (wall_ns() - t0 < static_cast<int64_t>(seconds * 1e9)) SDL_Delay(50);
+  const double elapsed = static_cast<double>(wall_ns() - t0) / 1e9;
+  const int64_t c1 = std::atoll(read_text(self).c_str());
+  std::printf("idle sleeping %.3f 20.0 1 0 %.1f | a loop that only sleeps 50 ms at a time\n",
+              100.0 * static_cast<double>(c1 - c0) / 1e9 / elapsed, elapsed);
+  std::fflush(stdout);
+}
+
+int child_idle(const std::string& layout, double seconds, bool sound) {
+  layout_game g(layout);
+  g.folder.write("opt.tll", sound ? "5 8 0 0 1" : "5 8 0 0 0");
+  if (g.driver.start(g.folder.path(), 1) != 0) return 1;
+  go_to_menu_at_rest(g.driver);
+  measure_idle("menu", seconds);
+  go_to_level_at_rest(g.driver);
+  measure_idle("level", seconds);
+  g.driver.stop();
+  measure_sleeping_loop(seconds / 2);
   return 0;
 }
 
@@ -460,9 +576,32 @@ int parent_memory(const std::vector<std::string>& layouts) {
   return 0;
 }
 
+int parent_idle(const std::vector<std::string>& layouts, double seconds, bool sound, bool window) {
+  std::printf("\n## Idle, %s, sound %s (%.0f s each, the whole process)\n\n", window ? "in a window" : "headless",
+              sound ? "on" : "off", seconds);
+  std::printf("| layout | at rest | CPU %% of a core | wake-ups / s | threads | frames | per thread (CPU, wake-ups) |\n"
+              "|---|---|---:|---:|---:|---:|---|\n");
+  for (const std::string& layout : layouts) {
+    const std::string out = run_child({"--child-idle", layout, std::to_string(seconds), sound ? "1" : "0"});
+    std::stringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+      char what[16];
+      double cpu = 0, wake = 0, elapsed = 0;
+      int threads = 0, frames = 0;
+      const size_t bar = line.find(" | ");
+      if (std::sscanf(line.c_str(), "idle %15s %lf %lf %d %d %lf", what, &cpu, &wake, &threads, &frames, &elapsed) == 6)
+        std::printf("| %s | %s | %.3f | %.1f | %d | %d | %s |\n", layout.c_str(), what, cpu, wake, threads, frames,
+                    bar == std::string::npos ? "" : line.substr(bar + 3).c_str());
+    }
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 int usage() {
-  std::fprintf(stderr, "usage: kelvaro_bench frames|startup|memory|all|callgrind [--layouts a,b] "
-                       "[--repeats N] [--floor N] [--runs N]\n");
+  std::fprintf(stderr, "usage: kelvaro_bench frames|startup|memory|all|callgrind|idle [--layouts a,b] "
+                       "[--repeats N] [--floor N] [--runs N] [--seconds N] [--sound on|off] [--window]\n");
   return 2;
 }
 } // namespace
@@ -470,9 +609,15 @@ int usage() {
 
 int main(int argc, char** argv) {
   using namespace bench;
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (argc < 2) return usage();
+  // Headless, unless the idle measure is asked for in a window (--window, handed to the child as
+  // KELVARO_BENCH_WINDOW): then the environment's video driver opens a real one.
+  bool window = std::getenv("KELVARO_BENCH_WINDOW") != nullptr;
+  for (int i = 2; i < argc; i++)
+    if (std::string(argv[i]) == "--window") window = true;
+  if (window) setenv("KELVARO_BENCH_WINDOW", "1", 1);
+  else setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   // KELVARO_BENCH_MEDIA_LAYER=1: every blit the media layer's own way, for a comparison.
   if (std::getenv("KELVARO_BENCH_MEDIA_LAYER")) fast_blits = false;
   const std::string mode = argv[1];
@@ -482,12 +627,22 @@ int main(int argc, char** argv) {
   if (mode == "--child-decode" && argc == 4) return child_decode(argv[2], argv[3]);
   if (mode == "--child-memory" && argc == 3) return child_memory(argv[2]);
   if (mode == "checksums" && argc == 3) return child_checksums(argv[2]);
+  if (mode == "--child-idle" && argc == 5) return child_idle(argv[2], std::atof(argv[3]), argv[4][0] == '1');
 
-  std::string layouts = mode == "callgrind" ? "console" : all_layouts;
+  std::string layouts = mode == "callgrind" || mode == "idle" ? "console" : all_layouts;
   int repeats = 5, floor_samples = 20, runs = 9;
-  for (int i = 2; i + 1 < argc; i += 2) {
+  double seconds = 20;
+  bool sound = false;
+  for (int i = 2; i < argc; i += 2) {
     const std::string opt = argv[i];
+    if (opt == "--window") {
+      i--;
+      continue;
+    }
+    if (i + 1 >= argc) return usage();
     if (opt == "--layouts") layouts = argv[i + 1];
+    else if (opt == "--seconds") seconds = std::max(1.0, std::atof(argv[i + 1]));
+    else if (opt == "--sound") sound = std::string(argv[i + 1]) == "on";
     else if (opt == "--repeats") repeats = std::max(1, std::atoi(argv[i + 1]));
     else if (opt == "--floor") floor_samples = std::max(1, std::atoi(argv[i + 1]));
     else if (opt == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
@@ -507,6 +662,7 @@ int main(int argc, char** argv) {
   if (mode == "frames") return parent_frames(list, repeats, floor_samples);
   if (mode == "startup") return parent_startup(list, runs);
   if (mode == "memory") return parent_memory(list);
+  if (mode == "idle") return parent_idle(list, seconds, sound, window);
   if (mode == "all") {
     parent_frames(list, repeats, floor_samples);
     parent_startup(list, runs);

@@ -17,26 +17,26 @@ SHEET_COLUMNS = 7
 # Per group: board mood (background colours and motif) and tile colours.
 THEMES = [
     dict(name='Meadow', bg=((34, 62, 40), (20, 40, 28)), motif='blots', slot=(18, 34, 22),
-         count=(236, 150, 60), arrow=(70, 140, 210), grout=(24, 30, 20)),
+         count=(232, 124, 16), arrow=(16, 136, 248), grout=(24, 30, 20)),
     dict(name='Lagoon', bg=((22, 52, 92), (12, 30, 60)), motif='waves', slot=(10, 28, 54),
-         count=(238, 196, 90), arrow=(230, 96, 80), grout=(14, 22, 36)),
+         count=(192, 160, 72), arrow=(200, 104, 112), grout=(14, 22, 36)),
     dict(name='Dunes', bg=((92, 64, 36), (58, 38, 22)), motif='dunes', slot=(52, 34, 20),
-         count=(48, 176, 170), arrow=(200, 70, 110), grout=(36, 24, 16)),
+         count=(40, 168, 120), arrow=(224, 80, 168), grout=(36, 24, 16)),
     dict(name='Dusk', bg=((58, 32, 84), (30, 16, 52)), motif='stars', slot=(28, 14, 44),
-         count=(242, 128, 150), arrow=(90, 200, 160), grout=(26, 14, 36)),
+         count=(240, 80, 128), arrow=(48, 168, 152), grout=(26, 14, 36)),
     dict(name='Ember', bg=((60, 22, 18), (28, 12, 12)), motif='cracks', slot=(30, 12, 10),
-         count=(246, 180, 50), arrow=(90, 150, 230), grout=(24, 12, 10)),
+         count=(216, 140, 56), arrow=(8, 144, 248), grout=(24, 12, 10)),
     dict(name='Glacier', bg=((40, 84, 110), (20, 46, 70)), motif='facets', slot=(18, 40, 60),
-         count=(150, 196, 236), arrow=(240, 130, 60), grout=(16, 30, 44)),
+         count=(88, 152, 248), arrow=(216, 112, 48), grout=(16, 30, 44)),
     dict(name='Grove', bg=((24, 52, 36), (10, 28, 20)), motif='leaves', slot=(10, 28, 18),
-         count=(200, 90, 60), arrow=(230, 200, 70), grout=(14, 22, 14)),
+         count=(184, 112, 88), arrow=(200, 160, 64), grout=(14, 22, 14)),
     dict(name='Starlight', bg=((20, 22, 56), (8, 8, 28)), motif='night', slot=(8, 8, 30),
-         count=(224, 186, 90), arrow=(170, 120, 240), grout=(12, 12, 28)),
+         count=(208, 144, 48), arrow=(160, 136, 240), grout=(12, 12, 28)),
 ]
 
-PAIR_COLOURS = [(60, 210, 255), (240, 80, 220), (255, 160, 40)]
-START_COLOUR = (70, 190, 90)
-GOAL_COLOUR = (250, 210, 70)
+PAIR_COLOURS = [(64, 248, 248), (184, 24, 32), (112, 32, 200)]
+START_COLOUR = (184, 232, 168)
+GOAL_COLOUR = (240, 240, 24)
 
 
 def _face(d, ss, size, colour, grout, inset=1.0):
@@ -109,7 +109,7 @@ def _goal(img, ss, size):
     q = (n - 2 * m) / 4
     for i in range(4):
         for j in range(4):
-            col = (250, 250, 250) if (i + j) % 2 == 0 else (40, 36, 50)
+            col = shade(GOAL_COLOUR, 1.45) if (i + j) % 2 == 0 else GOAL_COLOUR
             d.rectangle((m + i * q, m + j * q, m + (i + 1) * q, m + (j + 1) * q), fill=col)
     d.rectangle((m, m, n - m, n - m), outline=INK, width=max(2, int(n * 0.04)))
     c = n / 2
@@ -118,39 +118,48 @@ def _goal(img, ss, size):
         r = n * (0.30 if k % 2 == 0 else 0.13)
         a = math.radians(-90 + k * 36)
         pts.append((c + r * math.cos(a), c + n * 0.02 + r * math.sin(a)))
-    d.polygon(pts, fill=GOAL_COLOUR, outline=INK, width=max(2, int(n * 0.05)))
+    d.polygon(pts, fill=(255, 255, 255), outline=INK, width=max(2, int(n * 0.05)))
+
+
+# Each teleport pair has a shape of its own, so that the pairs differ by more than colour:
+# pair 1 a circle, pair 2 a diamond, pair 3 a triangle. The entry is the shape filled, the exit
+# the same shape hollow.
+PAIR_SHAPES = ['circle', 'diamond', 'triangle']
+
+
+def _shape_points(kind, c, r):
+    if kind == 'diamond':
+        return [(c, c - r * 1.12), (c + r * 1.12, c), (c, c + r * 1.12), (c - r * 1.12, c)]
+    if kind == 'triangle':
+        # Its centre of area sits on the tile's centre.
+        return [(c, c - r * 1.15), (c + r * 1.15, c + r * 0.82), (c - r * 1.15, c + r * 0.82)]
+    return None
+
+
+def _draw_shape(d, kind, c, r, fill, outline, width):
+    pts = _shape_points(kind, c, r)
+    if pts is None:
+        d.ellipse((c - r, c - r, c + r, c + r), fill=fill, outline=outline, width=width)
+    else:
+        d.polygon(pts, fill=fill, outline=outline, width=width)
 
 
 def _teleport(img, ss, size, pair, second):
     n = size * ss
     c = n / 2
-    col = PAIR_COLOURS[pair]
-    glow = paint.glow((n, n), (c, c), n * 0.46, col, 0.9)
-    img.alpha_composite(glow)
     d = ImageDraw.Draw(img)
-    w = max(2, int(n * 0.05))
+    w = max(2, int(n * 0.06))
+    kind = PAIR_SHAPES[pair]
     R = n * 0.30
+    # A dark halo behind the shape keeps it apart from the coloured face.
+    _draw_shape(d, kind, c, R + w * 1.2, shade(PAIR_COLOURS[pair], 0.55), None, 0)
     if not second:
-        # The entry: a filled swirl.
-        d.ellipse((c - R, c - R, c + R, c + R), fill=shade(col, 0.55), outline=INK, width=w)
-        for k in range(3):
-            a0 = k * 120
-            d.arc((c - R * 0.78, c - R * 0.78, c + R * 0.78, c + R * 0.78), a0, a0 + 80,
-                  fill=shade(col, 1.5), width=max(2, int(n * 0.06)))
-        d.ellipse((c - R * 0.32, c - R * 0.32, c + R * 0.32, c + R * 0.32), fill=(255, 255, 255))
+        # The entry: the shape filled.
+        _draw_shape(d, kind, c, R, (255, 255, 255), INK, w)
     else:
-        # The exit: a hollow ring.
-        d.ellipse((c - R - w, c - R - w, c + R + w, c + R + w), fill=INK)
-        d.ellipse((c - R, c - R, c + R, c + R), fill=shade(col, 1.25))
-        r2 = R * 0.58
-        d.ellipse((c - r2 - w, c - r2 - w, c + r2 + w, c + r2 + w), fill=INK)
-        d.ellipse((c - r2, c - r2, c + r2, c + r2), fill=(22, 16, 34))
-    # Pair number as dots along the bottom edge, so pairs differ by more than colour.
-    rr = n * 0.045
-    for k in range(pair + 1):
-        x = c + (k - pair / 2) * rr * 3
-        y = n * 0.86
-        d.ellipse((x - rr, y - rr, x + rr, y + rr), fill=(255, 255, 255), outline=INK)
+        # The exit: the shape hollow, a dark hole inside a thick rim.
+        _draw_shape(d, kind, c, R, (255, 255, 255), INK, w)
+        _draw_shape(d, kind, c, R * 0.52, (22, 16, 34), INK, w)
 
 
 def tile(frame, theme, size, ss=4):
@@ -160,8 +169,9 @@ def tile(frame, theme, size, ss=4):
     grout = theme['grout']
     if frame <= 8:
         n = frame + 1
-        col = shade(theme['count'], 1.12 - n * 0.05)
-        _face(d, ss, size, col, grout)
+        # One colour for every count: the digit tells them apart, and a colour of their own
+        # keeps them apart from the other kinds for colour-blind players too.
+        _face(d, ss, size, theme['count'], grout)
         _gloss(big, ss, size)
         _digit(big, ss, size, n)
     elif frame <= 12:
@@ -173,12 +183,13 @@ def tile(frame, theme, size, ss=4):
         _gloss(big, ss, size)
         _start(big, ss, size)
     elif frame == 14:
-        _face(d, ss, size, mix(GOAL_COLOUR, (120, 80, 20), 0.35), grout)
+        _face(d, ss, size, GOAL_COLOUR, grout)
         _goal(big, ss, size)
     else:
         pair = (frame - 15) % 3
         second = frame >= 18
-        _face(d, ss, size, (44, 34, 66), grout)
+        _face(d, ss, size, PAIR_COLOURS[pair], grout)
+        _gloss(big, ss, size)
         _teleport(big, ss, size, pair, second)
     return big.resize((size, size), Image.LANCZOS).convert('RGB')
 

@@ -8,6 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import boards      # noqa: E402
 import fonts       # noqa: E402
+import hint_art    # noqa: E402
 import pictures    # noqa: E402
 import sprites     # noqa: E402
 from keyed import save_keyed_bmp   # noqa: E402
@@ -37,6 +38,9 @@ def make_set(lay):
         save_jpeg(boards.tile_sheet(boards.THEMES[g - 1], s), p(name), quality=92, sharp=True)
     save_keyed_bmp(sprites.marker_sheet(s), p('ja.bmp'))
     save_keyed_bmp(sprites.particle_sheet(s), p('particle.bmp'))
+    save_keyed_bmp(hint_art.arrows_sheet(s), p('hint.bmp'))
+    save_keyed_bmp(hint_art.hint_key(lay), p('hintkey.bmp'))
+    save_keyed_bmp(hint_art.message_bar(lay), p('hintbar.bmp'))
     with open(p('config.tll'), 'w') as f:
         f.write(lay.config_text)
 

@@ -9,22 +9,32 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from PIL import Image   # noqa: E402
 
+import game_texts                     # noqa: E402
 from font_metrics import BitmapFont   # noqa: E402
 from layouts import LAYOUTS, REPO     # noqa: E402
 
 OUT = os.path.join(REPO, 'docs', 'screens-art')
 
-PAGE1 = ('Your aim is to clear all the cells. You begin each level on the cell "start" and finish on the '
-         'cell "goal". You can enter the field "goal" only after destroying all cells on the board. The '
-         'number you can see on some cells shows how many times you must visit it to destroy the cell. '
-         '(eg. leaving the cell with the number "4" makes it turn into "3"). On some cells you can see '
-         'the arrows.  ')
-KEYS = {
-    1: 'Keys:  ----------------     Hard1 - restart  Hard2 - minimize game  Hard3 - save&quit  Hard4 - sound off',
-    3: 'Keys:  ----------------     A - restart  START - save&quit  B - sound off  X - undo move',
-    4: 'Keys:  ----------------     ` - minimize game  R - restart level  Q - save&quit  U - undo move',
-    5: 'Keys:  ----------------     Triangle - restart  Circle - save&quit  Square - sound off',
-}
+# The game's own texts, read from its sources (tools/gfx/game_texts.py).
+PAGE1 = game_texts.string('howtoplay.cpp', 'help_text_1')
+KEYS = dict(enumerate(game_texts.table('howtoplay.cpp', 'key_texts'), 1))
+MENU = game_texts.table('menu.cpp', 'item_texts')
+NEW_GAME_QUESTION = game_texts.table('menu.cpp', 'question_lines')
+CREDITS = game_texts.table('credits.cpp', 'credits_lines')
+
+
+def rules_place(lay):
+    """First line, bounds and line step of the rules pages, as the how-to-play screen has them."""
+    s, H = lay.s, lay.h
+    if H == 600:
+        return 40 * s, 80 * s, 310 * s, 12 * s
+    if H == 272:
+        return 40 * s, 112 * s, 368 * s, 16 * s
+    if H == 320 * s:
+        return 24 * s, 20 * s, 220 * s, 12 * s
+    return 4 * s, 30 * s, 180 * s, 12 * s
+
+
 # A sample board: count cells, arrows, teleports, start and goal (cell codes, row by row).
 BOARD = [
     '0 0 0 0 0 0 0 0 0 0', '0 14 2 3 10 1 1 13 0 0', '0 0 0 0 0 0 0 1 0 0', '0 16 5 9 0 0 0 4 0 0',
@@ -89,6 +99,15 @@ def paragraph(f, canvas, text, x, y, step, mode, a, b):
         y += step
 
 
+def underline(canvas, x, y, width, step, s):
+    """The bar the game draws under a chosen item (src/screens/screen_common.cpp)."""
+    from PIL import ImageDraw
+    d = ImageDraw.Draw(canvas)
+    bottom = y + step
+    d.rectangle((x - s, bottom - 4 * s, x + width - 1 + s - 1, bottom - 1), fill=(14, 10, 24))
+    d.rectangle((x, bottom - 3 * s, x + width - 2, bottom - 3 * s + 2 * s - 1), fill=(255, 206, 80))
+
+
 def mock_set(lay):
     m = lay.path
     s, W, H = lay.s, lay.w, lay.h
@@ -101,14 +120,16 @@ def mock_set(lay):
     shots = {}
 
     c = pic('intro.jpg')
-    for k, t in enumerate(['New game', 'Continue', 'How to play', 'Options', 'Credits', 'Exit']):
-        f12.draw(c, lay.menu_x, (20 + 30 * k) * s, t, 1 if k == 1 else 0)
+    for k, t in enumerate(MENU):
+        x, w = f12.draw(c, lay.menu_x, (20 + 30 * k) * s, t, 1 if k == 1 else 0)
+        if k == 1:
+            underline(c, x, (20 + 30 * k) * s, w, f12.step, s)
     shots['menu'] = c
 
     c = pic('intro.jpg')
-    for k, t in enumerate([' ', 'ARE YOU SURE???', ' ', '/', ' ', 'Your saved game', 'will be lost.']):
+    for k, t in enumerate(NEW_GAME_QUESTION):
         f12.draw(c, 0, (30 + 22 * k) * s, t, 0, 1)
-    f12.draw(c, lay.yes_x, 96 * s, 'YES', 1)
+    underline(c, *f12.draw(c, lay.yes_x, 96 * s, 'YES', 1)[:1], 96 * s, f12.width('YES'), f12.step, s)
     f12.draw(c, lay.yes_x + 64 * s, 96 * s, 'NO', 0)
     shots['newgame'] = c
 
@@ -116,7 +137,9 @@ def mock_set(lay):
     lx = (80 if wide else 36) * s
     f10.draw(c, 168 * s if H == 600 else (180 * s if H == 272 else 130 * s), 70 * s, 'YES')
     for k, t in enumerate(['Music Vol:', 'Sfx Vol:', 'FullScreen:' if H == 600 else 'Fade effects']):
-        f10.draw(c, lx, (30 + 20 * k) * s, t, 1 if k == 0 else 0)
+        x, w = f10.draw(c, lx, (30 + 20 * k) * s, t, 1 if k == 0 else 0)
+        if k == 0:
+            underline(c, x, (30 + 20 * k) * s, w, f10.step, s)
     for k, v in enumerate(('5', '8')):
         f10.draw(c, lx + 72 * s, (30 + 20 * k) * s, '<', 1 if k == 0 else 0)
         f10.draw(c, lx + 94 * s, (30 + 20 * k) * s, v, 1 if k == 0 else 0)
@@ -125,23 +148,21 @@ def mock_set(lay):
     shots['options'] = c
 
     c = pic('intro.jpg')
-    a, b = (80 * s, 310 * s) if H == 600 else ((80 * s, 400 * s) if H == 272 else (30 * s, 180 * s))
-    paragraph(f7, c, PAGE1, a, (40 if H == 600 else 4) * s, 12 * s, 3, a, b)
+    top, a, b, step = rules_place(lay)
+    paragraph(f7, c, PAGE1, a, top, step, 3, a, b)
     f7.draw(c, 0, 180 * s, 'Click on the screen or press any', 0, 1)
     f7.draw(c, 0, 192 * s, 'button key to continue', 0, 1)
     shots['howto1'] = c
 
     c = pic('intro.jpg')
-    x3 = (80 if wide else 30) * s
-    paragraph(f7, c, KEYS.get(lay.profile, ''), x3, (40 if wide else 4) * s, 12 * s, 0, 0, 0)
+    x3, top3 = ((80 if wide else 30) * s, (40 if wide else 4) * s) if H != 320 * s else (20 * s, 24 * s)
+    paragraph(f7, c, KEYS.get(lay.profile, ''), x3, top3, 12 * s, 0, 0, 0)
     f7.draw(c, 0, 180 * s, 'Click on the screen or press any', 0, 1)
     f7.draw(c, 0, 192 * s, 'button key to continue', 0, 1)
     shots['howto3'] = c
 
     c = pic('intro.jpg')
-    lines = ['CREDITS:', 'programming, gfx,', 'msx, sfx,', 'level design', 'BY', 'The Kelvaro team', ' ',
-             'kelvaro.example']
-    for k, t in enumerate(lines):
+    for k, t in enumerate(CREDITS):
         f12.draw(c, (80 if wide else 36) * s, (20 + 22 * k) * s, t)
     shots['credits'] = c
 
@@ -192,7 +213,7 @@ def mock_set(lay):
     c = pic('areyou.jpg')
     for k, t in enumerate(['Save & Quit', 'ARE YOU SURE???', ' ', '/', ' ']):
         f12.draw(c, 0, (80 + 22 * k) * s, t, 0, 1)
-    f12.draw(c, lay.yes_x, 146 * s, 'YES', 1)
+    underline(c, *f12.draw(c, lay.yes_x, 146 * s, 'YES', 1)[:1], 146 * s, f12.width('YES'), f12.step, s)
     f12.draw(c, lay.yes_x + 64 * s, 146 * s, 'NO', 0)
     shots['question'] = c
 

@@ -15,6 +15,7 @@ NIGHT_TOP = (14, 16, 46)
 NIGHT_MID = (30, 22, 70)
 NIGHT_BOTTOM = (40, 26, 62)
 GOLD = [(0, (255, 248, 200)), (0.45, (255, 206, 80)), (1, (222, 118, 24))]
+LIGHT_GOLD = [(0, (255, 250, 214)), (1, (255, 214, 110))]   # small lettering keeps its contrast
 SILVER = [(0, (255, 255, 255)), (1, (188, 204, 232))]
 
 
@@ -80,39 +81,15 @@ def floating_tiles(img, lay, spots, seed, dim=0.0):
 
 
 def logo(height):
-    """"Kelvaro": the K on an orange count tile, the rest in gold lettering."""
-    tile = boards.tile(0, boards.THEMES[0], int(height)).convert('RGBA')
-    # Replace the digit with a K: redraw the tile face without the digit, then letter it.
-    face = Image.new('RGBA', tile.size, (0, 0, 0, 0))
-    blank = boards.tile(9, dict(boards.THEMES[0], arrow=(238, 140, 52)), int(height)).convert('RGBA')
-    n = int(height)
-    # Cover the arrow: keep only the tile rim and paint the face colour over the middle.
-    d = ImageDraw.Draw(blank)
-    m = n * 0.16
-    d.rounded_rectangle((m, m, n - m, n - m), n * 0.1, fill=(238, 140, 52))
-    k = paint.lettering('K', paint.font(paint.BOLD, n * 0.74), (255, 255, 255), (230, 236, 250), INK,
-                        stroke=max(2, n // 14))
-    paint.paste_centered(blank, k, n / 2, n / 2)
+    """"Kelvaro" as one word of gold lettering (height: the cap height's box, as the callers size
+    it), cropped to its ink so that callers place what shows."""
     f = paint.font(paint.BOLD, height * 0.95)
-    rest = paint.lettering('elvaro', f, GOLD, None, INK, stroke=max(2, int(height * 0.07)),
+    stroke = max(1, int(round(height * 0.07)))
+    word = paint.lettering('Kelvaro', f, GOLD if height >= 20 else LIGHT_GOLD, None, INK, stroke=stroke,
                            shadow=(max(1, int(height * 0.04)), max(1, int(height * 0.06))),
-                           shadow_blur=max(1, int(height * 0.04)), highlight=(255, 255, 255, 150))
-    gap = -int(height * 0.03)
-    w = n + gap + rest.size[0]
-    h = max(n, rest.size[1])
-    out = Image.new('RGBA', (w, h), (0, 0, 0, 0))
-    shadow = Image.new('L', (n, n), 0)
-    ImageDraw.Draw(shadow).rounded_rectangle((0, 0, n - 1, n - 1), n * 0.16, fill=150)
-    shadow = shadow.filter(ImageFilter.GaussianBlur(max(1, n // 16)))
-    sl = paint.tint(shadow, (0, 0, 0))
-    out.alpha_composite(sl, (max(1, n // 20), (h - n) // 2 + max(1, n // 14)))
-    tmask = Image.new('L', (n, n), 0)
-    ImageDraw.Draw(tmask).rounded_rectangle((0, 0, n - 1, n - 1), n * 0.16, fill=255)
-    blank.putalpha(tmask)
-    out.alpha_composite(blank.rotate(-6, Image.BICUBIC), (0, (h - n) // 2))
-    # Sit the lower-case letters on the tile's baseline.
-    out.alpha_composite(rest, (n + gap, h - rest.size[1] - int(height * 0.02)))
-    return out
+                           shadow_blur=max(1, int(height * 0.04)) if height >= 20 else 0,
+                           highlight=(255, 255, 255, 150) if height >= 20 else None)
+    return word.crop(word.getbbox())
 
 
 def menu_backdrop(lay, loading=False):
@@ -140,8 +117,8 @@ def menu_backdrop(lay, loading=False):
         paint.paste_centered(img, lg, cx, cy)
         f = paint.font(paint.BOLD, 9 * s)
         text_at(img, (W / 2, cy + lg.size[1] * 0.5 + 18 * s), 'Loading...', f, (220, 226, 250), 'mm', max(1, s))
-        sub = paint.font(paint.SANS, 8 * s)
-        text_at(img, (W / 2, H - 10 * s), 'a puzzle of vanishing cells', sub, (170, 160, 210), 'mm', max(1, s))
+        sub = paint.font(paint.BOLD, 8 * s)
+        text_at(img, (W / 2, H - 10 * s), 'a puzzle of vanishing cells', sub, (220, 214, 246), 'mm', max(1, s))
         paint.vignette(img, 0.5)
         return img.convert('RGB')
     # Logo at the bottom right, under the lowest line the screens print (about y = 204*s).
@@ -187,11 +164,20 @@ def menu_backdrop(lay, loading=False):
 
 # ---------------------------------------------------------------------------- play screen frame
 
-def button(size, label, s, colour=(64, 72, 140)):
+def button_font(labels, w, h, s):
+    """The one face and size that fits every label of a row of buttons w wide, so that the
+    labels of neighbouring buttons match."""
+    sizes = [fit(label, paint.COND_BOLD, w - 8 * s, 11 * s if h >= 28 else 9).size for label in labels]
+    return paint.font(paint.COND_BOLD, min(sizes))
+
+
+def button(size, label, s, colour=(64, 72, 140), fnt=None):
+    """A rounded button; label None leaves it bare for a text the game prints over it."""
     w, h = size
     b = paint.panel((w, h), colour, INK, max(3, h // 4), border_w=max(1, s), top_light=0.35)
-    f = fit(label, paint.BOLD, w - 6 * s, 11 * s if h >= 28 else 9)
-    l, t, r, bb = f.getbbox(label)
+    if label is None:
+        return b
+    f = fnt or button_font([label], w, h, s)
     layer = Image.new('RGBA', (w, h), (0, 0, 0, 0))
     ImageDraw.Draw(layer).text((w / 2, h / 2), label, font=f, fill=(255, 255, 255), anchor='mm',
                                stroke_width=max(1, s), stroke_fill=INK)
@@ -239,7 +225,7 @@ def help_panel(size, s, title, rows, title_size=None):
     d = ImageDraw.Draw(p)
     tf = paint.font(paint.BOLD, title_size or 11 * s)
     y = 6 * s
-    d.text((w / 2, y), title, font=tf, fill=(255, 214, 100), anchor='mt', stroke_width=max(1, s), stroke_fill=INK)
+    d.text((w / 2, y), title, font=tf, fill=(255, 226, 140), anchor='mt', stroke_width=max(1, s), stroke_fill=INK)
     y += tf.size + 6 * s
     d.line((8 * s, y - 3 * s, w - 8 * s, y - 3 * s), fill=(120, 110, 190), width=max(1, s))
     return p, y
@@ -259,6 +245,26 @@ def _panel_rows(p, y, rows, s, row_h, badge_w, text_font, x0=None):
     return y
 
 
+# The kinds of cell, each as its tile (by shape, so any world's colours match) and what it does.
+LEGEND = [(2, 'visits'), (9, 'one way'), (15, 'teleport'), (14, 'goal')]
+
+
+def cell_legend(img, box):
+    """A key to the cells across box (x0, y0, x1, y1): a small tile and a word for each kind."""
+    x0, y0, x1, y1 = box
+    size = min(16, y1 - y0 - 4)
+    f = paint.font(paint.COND_BOLD, 10)
+    widths = [size + 3 + int(f.getlength(word)) for _, word in LEGEND]
+    gap = (x1 - x0 - sum(widths)) / (len(LEGEND) + 1)
+    x = x0 + gap
+    cy = (y0 + y1) / 2
+    for (frame, word), w in zip(LEGEND, widths):
+        t = boards.tile(frame, boards.THEMES[0], size).convert('RGBA')
+        paint.over(img, t, (int(x), int(cy - size / 2)))
+        text_at(img, (int(x) + size + 3, cy), word, f, (232, 228, 252), 'lm', 1)
+        x += w + gap
+
+
 def play_frame(lay, fonts):
     W, H, s = lay.w, lay.h, lay.s
     img = night(lay, 23, top=(12, 12, 36), mid=(22, 18, 52), bottom=(30, 20, 50), star_count=W * H // 1800)
@@ -271,30 +277,38 @@ def play_frame(lay, fonts):
         ImageDraw.Draw(img).rectangle((bx - 2, by - 2, bx + bw + 1, by + bh + 1), fill=INK)
         lg = logo(30)
         paint.over(img, lg, (bx - 6, (by - 12 - lg.size[1]) // 2))
-        for i, label in enumerate(('Restart', 'Save & Quit', 'Undo')):
-            paint.over(img, button((snd, 32), label, s, (70, 60, 150) if i != 1 else (150, 60, 80)), (620, 20 + 40 * i))
-        # (620, 140): the game prints "Sound On"/"Sound Off" here; only a faint underline marks it.
-        d = ImageDraw.Draw(img, 'RGBA')
-        d.line((620, 174, 620 + snd, 174), fill=(140, 130, 220, 90), width=2)
+        # The pointer areas start at x 620 and are as wide as "Sound Off": each button holds one
+        # with 8 pixels to spare on either side.
+        labels = ('Restart', 'Save & Quit', 'Undo')
+        bw = snd + 16
+        bf = button_font(labels, bw, 32, s)
+        for i, label in enumerate(labels):
+            paint.over(img, button((bw, 32), label, s, (70, 60, 150) if i != 1 else (150, 60, 80), bf),
+                       (612, 20 + 40 * i))
+        # (620, 140): the game prints "Sound On"/"Sound Off" here, onto a button of its own.
+        paint.over(img, button((bw, 32), None, s, (40, 92, 110)), (612, 140))
         rows = []
         kh = 28
-        rows.append((keycap('`', kh, s), 'minimize'))
-        rows.append((keycap('R', kh, s), 'restart'))
-        rows.append((keycap('Q', kh, s), 'save & quit'))
-        rows.append((keycap('U', kh, s), 'undo'))
-        arrows = Image.new('RGBA', (kh * 2 + 4, kh * 2 + 4), (0, 0, 0, 0))
-        small = kh - 4
-        for k, (ax, ay, dirn) in enumerate(((small // 2 + 2, 0, 1), (0, small + 4, 2), (small + 4, small + 4, 3))):
+        arrows = Image.new('RGBA', (57, 37), (0, 0, 0, 0))
+        small = 17
+        # All four arrows: up above, then left, down and right.
+        for ax, ay, dirn in ((small + 3, 0, 1), (0, small + 3, 2), (small + 3, small + 3, 3),
+                             (2 * (small + 3), small + 3, 0)):
             cap = keycap(' ', small, s)
-            cap.alpha_composite(arrow_icon(small - 6, dirn, (30, 26, 50)), (3, 3))
+            cap.alpha_composite(arrow_icon(small - 5, dirn, (30, 26, 50)), (2, 2))
             arrows.alpha_composite(cap, (ax, ay))
-        rows.append((arrows, 'move'))
+        rows = [(keycap('R', kh, s), 'restart'),
+                (keycap('Esc', kh, s), 'save & quit'),
+                (keycap('U', kh, s), 'undo'),
+                (keycap('F11', kh, s), 'full screen'),
+                (keycap('`', kh, s), 'minimize'),
+                (arrows, 'move')]
         pw, ph = 178, 330
         p, y = help_panel((pw, ph), s, 'KEYS', rows)
-        _panel_rows(p, y + 4, rows, s, 54, 58, paint.font(paint.COND_BOLD, 15), x0=4)
+        _panel_rows(p, y + 4, rows, s, 44, 58, paint.font(paint.COND_BOLD, 15), x0=4)
         paint.over(img, p, (606, 210))
         ImageDraw.Draw(img).text((694, 566), '80 levels in eight worlds', font=paint.font(paint.SANS, 12),
-                                 fill=(150, 140, 200), anchor='mm')
+                                 fill=(214, 208, 246), anchor='mm')
     elif lay.name == 'console':
         # Only the strip x 240..319 is shown beside the board.
         x0 = 240
@@ -304,10 +318,10 @@ def play_frame(lay, fonts):
         paint.over(img, lgs, (x0 + (80 - lgs.size[0]) // 2, 6))
         ImageDraw.Draw(img).line((x0, 0, x0, 239), fill=INK, width=2)
         kh = 15
-        rows = [(keycap('A', kh, s, (230, 80, 80), (255, 255, 255), round_=True), 'restart'),
-                (keycap('START', 11, s, (200, 204, 220), min_w=34), 'save &\nquit'),
+        rows = [(keycap('A', kh, s, (200, 52, 52), (255, 255, 255), round_=True), 'restart'),
+                (keycap('START', 13, s, (226, 228, 240), (14, 10, 24), min_w=38), 'save &\nquit'),
                 (keycap('B', kh, s, (240, 200, 60), (40, 30, 20), round_=True), 'sound'),
-                (keycap('X', kh, s, (80, 130, 230), (255, 255, 255), round_=True), 'undo')]
+                (keycap('X', kh, s, (52, 96, 200), (255, 255, 255), round_=True), 'undo')]
         stick = Image.new('RGBA', (kh + 2, kh + 2), (0, 0, 0, 0))
         sd = ImageDraw.Draw(stick)
         sd.ellipse((0, 0, kh + 1, kh + 1), fill=INK)
@@ -331,14 +345,19 @@ def play_frame(lay, fonts):
                 yy += 22
         paint.over(img, p, (x0 + 2, 34))
         tiny = paint.font(paint.SANS, 8)
-        ImageDraw.Draw(img).text((x0 + 40, 230), '80 levels', font=tiny, fill=(150, 140, 200), anchor='mm')
+        ImageDraw.Draw(img).text((x0 + 40, 230), '80 levels', font=tiny, fill=(214, 208, 246), anchor='mm')
     elif lay.name == 'portrait':
         # Only the strip y 240..319 is shown under the board.
         y0 = 240
         strip = paint.panel((W, 80), (30, 26, 66), INK, 0, border_w=1, top_light=0.3)
         paint.over(img, strip, (0, y0))
-        paint.over(img, button((snd, 16), 'Save & Quit', s, (150, 60, 80)), (1, 241))
-        paint.over(img, button((snd, 16), 'Undo', s), (1, 305))
+        bf = button_font(('Save & Quit', 'Undo'), snd, 16, s)
+        paint.over(img, button((snd, 16), 'Save & Quit', s, (150, 60, 80), bf), (1, 241))
+        # Undo's area starts at y 305 and runs to the screen's edge: its button ends in the last row.
+        paint.over(img, button((snd, 16), 'Undo', s, fnt=bf), (1, H - 16))
+        # The game prints "Sound On"/"Sound Off" right-aligned to the screen's edge at y 305: a
+        # button under it that runs off that edge, as a tab.
+        paint.over(img, button((snd + 14, 16), None, s, (40, 92, 110)), (W - snd - 8, H - 16))
         pads = [((88, 283), 3), ((88, 249), 1), ((147, 265), 0), ((29, 265), 2)]
         # A round base under the four direction buttons.
         cx, cy = 88 + 29, 265 + 16
@@ -357,7 +376,12 @@ def play_frame(lay, fonts):
         d.rectangle((0, 240, bw + 1, H), fill=(20, 16, 44))
         d.line((bw, 0, bw, H), fill=INK, width=2)
         d.line((0, 240, bw, 240), fill=INK, width=2)
-        floating_tiles(img, lay, [(k, k % 8, 14 + k * 26, 256, 18, 0) for k in range(9)], 3, dim=0.4)
+        # Under the board: the save-and-quit and undo buttons (where the game's tap areas are),
+        # then a key to the cells.
+        bf = button_font(('Save & Quit', 'Undo'), snd, 16, s)
+        paint.over(img, button((snd, 16), 'Save & Quit', s, (150, 60, 80), bf), (1, 241))
+        paint.over(img, button((snd, 16), 'Undo', s, fnt=bf), (72, 241))
+        cell_legend(img, (0, 258, bw, H))
         lg = logo(34)
         paint.over(img, lg, (bw + (W - bw - lg.size[0]) // 2, 10))
         kh = 22
@@ -387,11 +411,11 @@ def play_frame(lay, fonts):
         names = ['Triangle', 'Circle', 'Square', 'Pad']
         p, y = help_panel((200, 176), s, 'KEYS', rows)
         tf = paint.font(paint.BOLD, 11)
-        nf = paint.font(paint.SANS, 9)
+        nf = paint.font(paint.COND_BOLD, 9)
         for (badge, text), name in zip(rows, names):
             paint.over(p, badge, (12, y + 4))
             pd = ImageDraw.Draw(p)
-            pd.text((42, y + 5), name, font=nf, fill=(170, 166, 220), anchor='lt')
+            pd.text((42, y + 5), name, font=nf, fill=(226, 224, 250), anchor='lt')
             pd.text((42, y + 16), text, font=tf, fill=(240, 240, 252), anchor='lt')
             y += 33
         paint.over(img, p, (bw + 20, 62))
@@ -482,11 +506,11 @@ def question(lay, fonts):
     sh = Image.new('L', (W, H), 0)
     ImageDraw.Draw(sh).rounded_rectangle((bx + 3 * s, by + 5 * s, bx + bw + 3 * s, by + bh + 5 * s), 14 * s, fill=170)
     img.alpha_composite(paint.tint(sh.filter(ImageFilter.GaussianBlur(5 * s)), (0, 0, 0)))
-    box = paint.panel((bw, bh), (40, 34, 92), (255, 200, 90), 14 * s, border_w=2 * s, top_light=0.25)
+    box = paint.panel((bw, bh), (34, 28, 78), (255, 200, 90), 14 * s, border_w=2 * s, top_light=0.12)
     paint.over(img, box, (bx, by))
     # Answer plates under YES and NO.
     yx = lay.yes_x
-    for x, word, col in ((yx, 'YES', (60, 120, 80)), (yx + 64 * s, 'NO', (130, 50, 60))):
+    for x, word, col in ((yx, 'YES', (24, 62, 40)), (yx + 64 * s, 'NO', (74, 24, 36))):
         w = m12.width(word)
         pl = paint.panel((w + 14 * s, 22 * s), col, INK, 6 * s, border_w=max(1, s), top_light=0.3)
         paint.over(img, pl, (x - 7 * s, 144 * s))
@@ -531,7 +555,7 @@ def end_banner(lay, text):
     img = Image.new('RGBA', (W, h), (0, 0, 0, 255))
     img.paste(paint.ramp((W, h), [(0, (20, 14, 48)), (1, (44, 26, 80))]), (0, 0))
     paint.stars(img, W // (6 * s), 61, maxr=0.8 * s)
-    band = paint.panel((W + 40 * s, 38 * s), (176, 36, 64), INK, 6 * s, border_w=2 * s, top_light=0.35)
+    band = paint.panel((W + 40 * s, 38 * s), (112, 22, 48), INK, 6 * s, border_w=2 * s, top_light=0.35)
     paint.over(img, band, (-20 * s, 9 * s))
     d = ImageDraw.Draw(img)
     d.line((0, 12 * s, W, 12 * s), fill=(255, 200, 90), width=max(1, s))

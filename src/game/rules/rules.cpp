@@ -2,9 +2,12 @@
 // step, teleports, the goal and stuck checks, and undo. Plain C++ only (no media layer).
 #include "game/rules/rules.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,20 +71,45 @@ int teleport_partner(int code) {
   return code;
 }
 
+int last_level(const level_store& store) {
+  // Without one whole level (no file at all, say) the set is left as it was: every level empty.
+  if (store.count < 1) return LEVEL_COUNT;
+  return store.count < LEVEL_COUNT ? store.count : LEVEL_COUNT;
+}
+
 bool read_level_set(const std::string& path, level_store& store, std::string* warnings) {
   std::memset(&store, 0, sizeof store);
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  unsigned char bytes[FILE_BYTES + 1]; // one more, to notice a file that is too long
-  size_t got = std::fread(bytes, 1, sizeof bytes, f);
-  std::fclose(f);
-
   const std::string name = base_name(path);
   char line[160];
+  // Only a regular file is read, checked on the opened descriptor; O_NONBLOCK keeps a FIFO from
+  // holding the game up. A missing file is the design's silent empty set.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st;
+  const bool regular = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!regular) {
+    if (warnings && (fd >= 0 || (errno != ENOENT && errno != ENOTDIR))) {
+      std::snprintf(line, sizeof line, "Couldn't read %s (%s): every level is empty\n", name.c_str(),
+                    fd >= 0 ? "not a regular file" : std::strerror(errno));
+      *warnings += line;
+    }
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  unsigned char bytes[FILE_BYTES + 1]; // one more, to notice a file that is too long
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+
   // Byte order in the file: level, then row, then column; no separators, 10 and 13 are cells.
   int read_bytes = got > static_cast<size_t>(FILE_BYTES) ? FILE_BYTES : static_cast<int>(got);
+  // Mend: a short file's set ends after its last whole level, instead of leading the player
+  // onto empty levels with no way on.
+  store.count = read_bytes / LEVEL_BYTES;
   for (int level = 0; level < LEVEL_COUNT; level++) {
     bool unknown = false;
     for (int i = 0; i < LEVEL_BYTES; i++) {
@@ -101,11 +129,13 @@ bool read_level_set(const std::string& path, level_store& store, std::string* wa
       *warnings += line;
     }
   }
-  // Choice: a short file leaves the rest of the set empty (such levels accept no step).
   if (read_bytes < FILE_BYTES && warnings) {
-    std::snprintf(line, sizeof line,
-                  "%s: only %d of %d bytes, level %d is cut short and the rest read as empty\n",
-                  name.c_str(), read_bytes, FILE_BYTES, read_bytes / LEVEL_BYTES + 1);
+    if (store.count > 0)
+      std::snprintf(line, sizeof line, "%s: only %d of %d bytes, the set ends after level %d\n",
+                    name.c_str(), read_bytes, FILE_BYTES, store.count);
+    else
+      std::snprintf(line, sizeof line, "%s: only %d of %d bytes, not one whole level\n", name.c_str(),
+                    read_bytes, FILE_BYTES);
     *warnings += line;
   }
   if (got > static_cast<size_t>(FILE_BYTES) && warnings) {

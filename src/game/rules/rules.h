@@ -31,7 +31,12 @@ const int UNDO_CAPACITY = 501;
 // Every level of the set, indexed [level - 1][column][row].
 struct level_store {
   int cells[LEVEL_COUNT][BOARD_SIZE][BOARD_SIZE];
+  int count; // levels the file holds whole (0 .. LEVEL_COUNT)
 };
+
+// The last level that can be played: the set ends after it. A set without one whole level is
+// left as the design has it, 80 empty levels.
+int last_level(const level_store& store);
 
 // What a finished step sets off outside the rules: the step sound and the particle burst.
 struct rules_events {
@@ -70,8 +75,9 @@ struct board_state {
   int cell_size() const { return 24 * scale; }
 };
 
-// Reads level.txt (8000 raw cell-code bytes). Returns false when the file cannot be opened;
-// warnings about short files or unknown codes are appended to *warnings.
+// Reads level.txt (8000 raw cell-code bytes). Returns false when the file cannot be opened (or is
+// not a regular file: a reason is then appended to *warnings); warnings about short files or
+// unknown codes are appended to *warnings.
 bool read_level_set(const std::string& path, level_store& store, std::string* warnings);
 void load_level(board_state& b, const level_store& store, int level);
 int count_cells(board_state& b);

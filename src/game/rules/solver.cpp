@@ -302,9 +302,11 @@ struct plan_work {
   int target[CELLS][4];
   int fo[CELLS] = {}, fi[CELLS] = {};
   int8_t floor[CELLS][4] = {}; // steps an edge must keep (edges forced by the caller)
+  work_meter& meter;
 
-  plan_work(const fast_board& board, const cell_needs& needs, move_flow& flow)
-      : f(board), n(needs), fl(flow) {
+  plan_work(const fast_board& board, const cell_needs& needs, move_flow& flow, work_meter& m)
+      : f(board), n(needs), fl(flow), meter(m) {
+    meter.add(4 * CELLS);
     for (int i = 0; i < CELLS; i++)
       for (int k = 0; k < 4; k++) {
         int j = neighbour(i, DIRS[k]);
@@ -329,6 +331,7 @@ struct plan_work {
 
   // Takes steps off edges until no cell gets more than it needs.
   void trim() {
+    meter.add(4 * CELLS);
     for (int i = 0; i < CELLS; i++)
       for (int k = 0; k < 4; k++) {
         if (fl.m[i][k] <= 0) continue;
@@ -348,6 +351,7 @@ struct plan_work {
     seen_out[v] = true;
     while (head < tail && found < 0) {
       int i = queue[head++];
+      meter.add(8);
       for (int k = 0; k < 4; k++) {
         int j = target[i][k];
         if (j < 0 || seen_in[j]) continue;
@@ -381,11 +385,13 @@ struct plan_work {
     return true;
   }
 
-  // Fills every need; false when that cannot be done.
+  // Fills every need; false when that cannot be done (or when the work ran out: callers look at
+  // the meter before they believe a false).
   bool fill() {
+    meter.add(2 * CELLS);
     for (int v = 0; v < CELLS; v++)
       while (fo[v] < n.out_need[v])
-        if (!augment(v)) return false;
+        if (meter.spent() || !augment(v)) return false;
     for (int v = 0; v < CELLS; v++)
       if (fi[v] != n.in_need[v]) return false;
     return true;
@@ -394,6 +400,7 @@ struct plan_work {
   // Pieces of the plan (teleport jumps join their two cells): comp[i] for every cell that
   // takes part; returns how many there are.
   int pieces(int comp[CELLS]) const {
+    meter.add(6 * CELLS);
     int parent[CELLS];
     for (int v = 0; v < CELLS; v++) parent[v] = v;
     auto root = [&parent](int v) {
@@ -433,6 +440,8 @@ struct plan_work {
               int ii = neighbour(j, DIRS[kk ^ 1]);
               if (ii < 0 || fl.m[ii][kk] <= floor[ii][kk]) continue;
               if (ii == i && kk == a && fl.m[i][a] < floor[i][a] + 2) continue;
+              if (meter.spent()) return false;
+              meter.add(CELLS); // the copies below
               move_flow saved = fl;
               int sfo[CELLS], sfi[CELLS];
               std::memcpy(sfo, fo, sizeof fo);
@@ -464,8 +473,8 @@ struct plan_work {
 // Brings a plan in line with the board after a step (or builds one from nothing): drops edges
 // that can no longer be used, trims what exceeds the needs, then fills the needs by augmenting
 // paths. False when no plan exists for these teleport sides.
-bool repair_flow(const fast_board& f, const cell_needs& n, move_flow& fl) {
-  plan_work w(f, n, fl);
+bool repair_flow(const fast_board& f, const cell_needs& n, move_flow& fl, work_meter& meter) {
+  plan_work w(f, n, fl, meter);
   w.trim();
   return w.fill();
 }
@@ -474,7 +483,7 @@ bool repair_flow(const fast_board& f, const cell_needs& n, move_flow& fl) {
 // counts, through each teleport's jump) and plays the walk through the rules. True, with the
 // moves appended, when it clears the board.
 bool trail_from_flow(const fast_board& f, const cell_needs& n, const move_flow& fl,
-                     std::string& moves) {
+                     std::string& moves, work_meter& meter) {
   move_flow left = fl;
   bool jump_left[CELLS];
   int total = 0;
@@ -483,6 +492,7 @@ bool trail_from_flow(const fast_board& f, const cell_needs& n, const move_flow& 
     total += jump_left[i] ? 1 : 0;
     for (int k = 0; k < 4; k++) total += left.m[i][k];
   }
+  meter.add(4 * CELLS + 8 * total);
   if (total == 0) return false;
   // Edges are i * 4 + k; a jump out of cell i is 4 * CELLS + i.
   std::vector<int> cell_stack{f.pos}, edge_stack{-1}, trail;
@@ -543,6 +553,7 @@ struct joined_plan_search {
   const fast_board& f;
   const cell_needs& n;
   long long budget;
+  work_meter& meter;
   std::vector<std::vector<int>> tried; // forced sets already looked at, sorted
 
   int run(std::vector<int>& forced, move_flow& fl) {
@@ -551,7 +562,8 @@ struct joined_plan_search {
     for (const std::vector<int>& t : tried)
       if (t == key) return 0;
     tried.push_back(key);
-    if (--budget < 0) return -1;
+    meter.add(static_cast<long long>(tried.size()) * 4);
+    if (--budget < 0 || meter.spent()) return -1;
 
     cell_needs rest = n;
     for (int e : forced) {
@@ -563,16 +575,17 @@ struct joined_plan_search {
     move_flow plan = fl;
     for (int e : forced)
       if (plan.m[e / 4][e % 4] > 0) plan.m[e / 4][e % 4]--;
-    if (!repair_flow(f, rest, plan)) return 0;
+    if (!repair_flow(f, rest, plan, meter)) return meter.spent() ? -1 : 0;
     for (int e : forced) plan.m[e / 4][e % 4]++;
 
-    plan_work w(f, n, plan);
+    plan_work w(f, n, plan, meter);
     for (int e : forced) w.floor[e / 4][e % 4] = 1;
     int comp[CELLS];
     if (w.pieces(comp) <= 1 || w.join()) {
       fl = plan;
       return 1;
     }
+    if (meter.spent()) return -1;
     w.pieces(comp);
     // Branch on the piece with the fewest ways in.
     const int home = comp[f.pos];
@@ -599,7 +612,7 @@ struct joined_plan_search {
         return 1;
       }
       if (r < 0) unknown = true;
-      if (budget < 0) return -1;
+      if (budget < 0 || meter.spent()) return -1;
     }
     return unknown ? -1 : 0;
   }
@@ -607,12 +620,22 @@ struct joined_plan_search {
 
 enum analysis { BOARD_LOST, BOARD_SOLVED, BOARD_OPEN };
 
+// Side choices of one board already shown to have no plan in one piece (see solve_cache).
+class lost_table;
+struct side_memo {
+  lost_table* table;
+  uint64_t a, b; // the board's keys
+};
+bool side_lost(const side_memo* memo, int sides);
+void mark_side_lost(side_memo* memo, int sides);
+
 // Decides the board from its plans, for every choice of teleport sides (trying `sides` and
 // the plan fl first). BOARD_SOLVED: a plan in one piece was walked to the goal, its moves
 // appended to `moves`. BOARD_LOST: there is no plan in one piece. BOARD_OPEN: the budget ran
 // out first; fl, sides and n then hold a plan that may guide the search.
 analysis analyse(const fast_board& f, int& sides, cell_needs& n, move_flow& fl, std::string& moves,
-                 long long budget) {
+                 long long budget, work_meter& meter, side_memo* memo) {
+  meter.add(8 * CELLS);
   compute_needs(f, sides, n);
   const int pairs = n.pairs;
   int order[9], count = 0;
@@ -621,18 +644,29 @@ analysis analyse(const fast_board& f, int& sides, cell_needs& n, move_flow& fl, 
     if ((other & pairs) == other && other != (sides & pairs)) order[count++] = other;
   bool open = false;
   for (int c = 0; c < count; c++) {
+    if (side_lost(memo, order[c])) continue;
     cell_needs need;
+    meter.add(8 * CELLS);
     compute_needs(f, order[c], need);
     move_flow plan = {};
     if (c == 0) plan = fl;
-    if (!repair_flow(f, need, plan)) continue;
-    if (trail_from_flow(f, need, plan, moves)) return BOARD_SOLVED;
-    joined_plan_search search{f, need, budget, {}};
+    bool filled = repair_flow(f, need, plan, meter);
+    if (meter.spent()) return BOARD_OPEN; // nothing is concluded from work cut short
+    if (!filled) {
+      mark_side_lost(memo, order[c]);
+      continue;
+    }
+    if (trail_from_flow(f, need, plan, moves, meter)) return BOARD_SOLVED;
+    joined_plan_search search{f, need, budget, meter, {}};
     std::vector<int> forced;
     move_flow joined = plan;
     int r = search.run(forced, joined);
-    if (r == 1 && trail_from_flow(f, need, joined, moves)) return BOARD_SOLVED;
-    if (r == 0) continue;
+    if (r == 1 && trail_from_flow(f, need, joined, moves, meter)) return BOARD_SOLVED;
+    if (meter.spent()) return BOARD_OPEN;
+    if (r == 0) {
+      mark_side_lost(memo, order[c]);
+      continue;
+    }
     // No answer within the budget (or, which should not happen, a plan in one piece that does
     // not walk): keep the first such plan as a guide.
     if (!open) {
@@ -660,14 +694,21 @@ bool board_is_dead(const fast_board& f) {
   move_flow fl = {};
   int sides = 0;
   std::string moves;
-  return analyse(f, sides, n, fl, moves, 2000) == BOARD_LOST;
+  work_meter meter;
+  return analyse(f, sides, n, fl, moves, 2000, meter, nullptr) == BOARD_LOST;
 }
 
 namespace {
 
+// Keys for the codes of the game (0 .. 21); the rare higher code borrows the key of its code
+// modulo 22, turned by a number of bits that tells them apart. A small table: the first hint of
+// a game builds it inside a frame, and the handheld's memory is short.
+const int KEYED_CODES = CELL_TELEPORT_LAST + 1;
+
 struct zobrist {
-  uint64_t cell[CELLS][128][2];
+  uint64_t cell[CELLS][KEYED_CODES][2];
   uint64_t pos[CELLS][2];
+  uint64_t sides[8][2]; // marks a board's side choice in the cache
   zobrist() {
     uint64_t s = 0x9e3779b97f4a7c15ull;
     auto next = [&s]() {
@@ -680,6 +721,7 @@ struct zobrist {
     for (auto& c : cell)
       for (auto& k : c) k[0] = next(), k[1] = next();
     for (auto& p : pos) p[0] = next(), p[1] = next();
+    for (auto& p : sides) p[0] = next(), p[1] = next();
   }
 };
 
@@ -702,6 +744,11 @@ public:
   void insert(uint64_t a, uint64_t b) {
     if ((used + 1) * 2 > slots.size()) grow();
     put(a, b);
+  }
+  size_t size() const { return used; }
+  void clear() {
+    slots.assign(1 << 8, slot());
+    used = 0;
   }
 
 private:
@@ -731,14 +778,58 @@ private:
   }
 };
 
+} // namespace
+
+struct solve_cache::tables {
+  lost_table boards, sides;
+};
+
+solve_cache::solve_cache() : held(std::make_unique<tables>()) {}
+solve_cache::~solve_cache() = default;
+void solve_cache::clear() {
+  held->boards.clear();
+  held->sides.clear();
+}
+size_t solve_cache::facts() const { return held->boards.size() + held->sides.size(); }
+
+namespace {
+
+void side_key(const side_memo* memo, int sides, uint64_t& a, uint64_t& b) {
+  const uint64_t* k = keys().sides[sides & 7];
+  a = memo->a ^ k[0];
+  b = memo->b ^ k[1];
+  if ((a | b) == 0) a = 1; // the all-zero key marks a free slot
+}
+
+bool side_lost(const side_memo* memo, int sides) {
+  if (!memo) return false;
+  uint64_t a, b;
+  side_key(memo, sides, a, b);
+  return memo->table->contains(a, b);
+}
+
+void mark_side_lost(side_memo* memo, int sides) {
+  if (!memo) return;
+  uint64_t a, b;
+  side_key(memo, sides, a, b);
+  memo->table->insert(a, b);
+}
+
+uint64_t turned(uint64_t key, int bits) { return bits ? (key << bits) | (key >> (64 - bits)) : key; }
+
 struct search {
   const solve_options& options;
-  lost_table lost;
+  work_meter& meter;
+  lost_table own;
+  lost_table& lost;          // boards known to be lost: the cache's, or this search's own
+  lost_table* sides_lost;    // side choices known to have no plan (with a cache only)
   std::string path;
   long long nodes = 0;
   bool out_of_nodes = false;
 
-  explicit search(const solve_options& o) : options(o) {}
+  search(const solve_options& o, work_meter& m)
+      : options(o), meter(m), lost(o.cache ? o.cache->held->boards : own),
+        sides_lost(o.cache ? &o.cache->held->sides : nullptr) {}
 
   static void hash(const fast_board& f, uint64_t& a, uint64_t& b) {
     const zobrist& z = keys();
@@ -746,9 +837,10 @@ struct search {
     b = z.pos[f.pos][1];
     for (int i = 0; i < CELLS; i++) {
       int c = f.cell[i];
-      if (c) {
-        a ^= z.cell[i][c][0];
-        b ^= z.cell[i][c][1];
+      if (c > 0) {
+        const uint64_t* k = z.cell[i][c % KEYED_CODES];
+        a ^= turned(k[0], c / KEYED_CODES);
+        b ^= turned(k[1], c / KEYED_CODES);
       }
     }
     if ((a | b) == 0) a = 1; // the all-zero key marks a free slot
@@ -757,26 +849,34 @@ struct search {
   // fl: the parent's plan less the step just taken (all zero at the root); sides: the
   // parent's choice of teleport sides.
   bool run(const fast_board& f, move_flow& fl, int sides) {
-    if (++nodes > options.node_limit) {
+    if (++nodes > options.node_limit || meter.spent()) {
       out_of_nodes = true;
       return false;
     }
     if (fast_done(f)) return true;
     uint64_t a, b;
+    meter.add(3 * CELLS);
     hash(f, a, b);
     if (lost.contains(a, b)) return false;
 
     bool plan = false;
     if (options.prune) {
       bool plain;
+      meter.add(20 * CELLS);
       if (quick_dead(f, plain)) {
         lost.insert(a, b);
         return false;
       }
       if (plain) {
         cell_needs n;
-        analysis state = analyse(f, sides, n, fl, path, options.plan_budget);
+        side_memo memo = {sides_lost, a, b};
+        analysis state = analyse(f, sides, n, fl, path, options.plan_budget, meter,
+                                 sides_lost ? &memo : nullptr);
         if (state == BOARD_SOLVED) return true;
+        if (meter.spent()) {
+          out_of_nodes = true; // what the analysis found is not trusted
+          return false;
+        }
         if (state == BOARD_LOST) {
           lost.insert(a, b);
           return false;
@@ -793,6 +893,7 @@ struct search {
         int target = fast_target(f, dir);
         if (target < 0) continue;
         fast_board next = f;
+        meter.add(2 * CELLS);
         fast_step(next, target);
         move_flow child = fl;
         if (child.m[f.pos][k] > 0) child.m[f.pos][k]--;
@@ -809,7 +910,8 @@ struct search {
 } // namespace
 
 solve_result solve(const fast_board& start, const solve_options& options) {
-  search s(options);
+  work_meter own;
+  search s(options, options.meter ? *options.meter : own);
   solve_result r;
   move_flow fl = {};
   bool found = s.run(start, fl, 0);

@@ -3,7 +3,9 @@
 #pragma once
 #include "game/rules/rules.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // A compact board for search. It follows the rules of check_step / finish_step exactly (a test
@@ -29,11 +31,39 @@ bool fast_done(const fast_board& f);
 
 enum solve_outcome { SOLVE_SOLVED, SOLVE_UNSOLVABLE, SOLVE_UNKNOWN };
 
+// Work done by the solver, counted in the steps of its inner loops (each a few dozen machine
+// instructions at most), and the amount after which it must give up. A search that gives up
+// answers "unknown", never "unsolvable": nothing is concluded from work cut short.
+struct work_meter {
+  long long used = 0;
+  long long limit = -1; // no limit
+  void add(long long n) { used += n; }
+  bool spent() const { return limit >= 0 && used > limit; }
+};
+
+// What searches have shown about boards, kept from one search to the next: the boards that are
+// lost and, for the others, the choices of teleport sides under which they have no plan in one
+// piece. A search given the cache skips what it already shows and adds what it finds, so a
+// search cut short by its meter and run again goes on from about where it stopped.
+class solve_cache {
+public:
+  solve_cache();
+  ~solve_cache();
+  solve_cache(const solve_cache&) = delete;
+  solve_cache& operator=(const solve_cache&) = delete;
+  void clear();
+  size_t facts() const; // boards and side choices held
+  struct tables;
+  std::unique_ptr<tables> held;
+};
+
 struct solve_options {
   long long node_limit = 20000000; // boards looked at before the answer is "unknown"
   int order[4] = {DIR_RIGHT, DIR_LEFT, DIR_DOWN, DIR_UP};
   bool prune = true; // decide boards from their plans (see solver.cpp); false: plain search
   long long plan_budget = 2000; // plans looked at per board before falling back on search
+  work_meter* meter = nullptr; // when set, the work is counted there and bounded by its limit
+  solve_cache* cache = nullptr; // when set, what earlier searches showed is used and added to
 };
 
 struct solve_result {

@@ -1,11 +1,12 @@
 // Loading every picture, font, sound and the first music track before the menu is shown, and
 // reloading the pictures and fonts after the display is re-opened.
-#include "gfx/assets.h"
+#include "app/assets.h"
 
 #include "audio/audio.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "game/particles.h"
+#include "game/play.h"
 #include "gfx/display.h"
 #include "gfx/pack.h"
 #include "gfx/sprite.h"
@@ -28,6 +29,8 @@ void load_assets() {
   clear_bursts();
   tune.Load(data_dir, "intro.mod");
   tune.Play();
+  // The levels' tracks are loaded now, so that no level start spends its frame decoding one.
+  for (const char* track : level_tracks) keep_music(data_dir, track);
   static const char* const effects[6] = {"zo_1.wav", "zo_2.wav", "level.wav", "level_n.wav", "maybe.wav",
                                          "zo_end.wav"};
   for (int i = 0; i < 6; i++) sfx[i].Load(data_dir, effects[i]);
@@ -48,10 +51,13 @@ void load_graphics() {
   pic_cells.Load(data_dir, "klocki.jpg", 0, 0);
   static const char* const endings[4] = {"end1.jpg", "end2.jpg", "end3.jpg", "end4.jpg"};
   for (int i = 0; i < 4; i++) pic_end[i].Load(data_dir, endings[i], 0, 0);
+  static const char* const hints[3] = {"hint.bmp", "hintkey.bmp", "hintbar.bmp"};
+  for (int i = 0; i < 3; i++) pic_hint[i].Load(data_dir, hints[i], 1, 0);
 
   // Load makes every picture one whole frame; these three are sheets.
   const float cell = static_cast<float>(24 * scale);
   pic_cells.frame_w = pic_cells.frame_h = cell;
   pic_marker.frame_w = pic_marker.frame_h = cell;
   pic_particle.frame_w = pic_particle.frame_h = static_cast<float>(5 * scale);
+  pic_hint[0].frame_w = pic_hint[0].frame_h = cell;
 }

@@ -40,6 +40,7 @@ font font7;
 font font80;
 fade screen_fade;
 sprite pic_particle;
+sprite pic_hint[3];
 std::string state;
 std::string phase;
 
