@@ -377,13 +377,22 @@ slot_goal goal_for(int world, int slot, const std::vector<level>* others) {
   return g;
 }
 
-int iterations_for(const slot_goal& g) { return g.teaching ? 1500 : 1500 + 30 * g.moves_hi; }
-const int RESTARTS = 3;
+// How hard each world's slots are searched: restarts, and a share of the full number of steps.
+// The small levels of worlds 1-2 are cheap and get three restarts; a level of worlds 6-8 costs
+// ten times as much to analyse as one of world 5, so their search is shorter. The whole set is
+// made in about an hour with two worlds at a time on two cores.
+const int RESTARTS[8] = {3, 3, 1, 1, 1, 1, 1, 1};
+const double EFFORT[8] = {1, 1, 1, 1, 1, 0.5, 0.25, 0.3};
+
+int iterations_for(const slot_goal& g) {
+  int full = g.teaching ? 1500 : 1500 + 30 * g.moves_hi;
+  return static_cast<int>(full * EFFORT[g.world - 1]);
+}
 
 level design(int world, int slot, const std::vector<level>& others, bool verbose) {
   slot_goal g = goal_for(world, slot, &others);
   candidate best;
-  for (int r = 0; r < RESTARTS; r++) {
+  for (int r = 0; r < RESTARTS[world - 1]; r++) {
     std::mt19937 rng(SEED + world * 1000 + slot * 10 + r);
     candidate c = anneal(g, rng, iterations_for(g));
     if (verbose) {
@@ -510,8 +519,9 @@ int main(int argc, char** argv) {
   }
   if ((argc == 4 || argc == 5) && std::string(argv[1]) == "slot") {
     int world = std::atoi(argv[2]), slot = std::atoi(argv[3]);
-    int restarts = argc == 5 ? std::atoi(argv[4]) : RESTARTS;
-    if (world < 1 || world > 8 || slot < 1 || slot > SLOTS || restarts < 1) return 2;
+    if (world < 1 || world > 8 || slot < 1 || slot > SLOTS) return 2;
+    int restarts = argc == 5 ? std::atoi(argv[4]) : RESTARTS[world - 1];
+    if (restarts < 1) return 2;
     return slot_only(world, slot, restarts);
   }
   std::fprintf(stderr, "usage: levelgen write OUT.txt [WORLD...] | slot WORLD SLOT [RESTARTS]\n");
