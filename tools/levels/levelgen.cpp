@@ -136,6 +136,7 @@ struct candidate {
   route r;
   level l;
   double score = 1e18;
+  double broken = 1e18; // how far the level is from the world's limits (0: within them)
 };
 
 // Groups of cells joined side by side, and how many cells each has.
@@ -207,8 +208,9 @@ struct slot_goal {
   const std::vector<level>* others; // levels already chosen, not to be copied
 };
 
-double score_of(const slot_goal& g, const level& l) {
+double score_of(const slot_goal& g, const level& l, double* broken = nullptr) {
   const level_analysis& a = l.a;
+  if (broken) *broken = 1e6;
   if (!a.solvable || a.capped || a.moves == 0) return 1e6;
   const world_spec& w = *g.w;
   shape s = shape_of(l.cells);
@@ -245,6 +247,7 @@ double score_of(const slot_goal& g, const level& l) {
   soft -= 3.0 * a.decisive;
   soft += (g.teaching ? 5.0 : 1.0) * s.bounces;
   soft += 0.02 * a.moves;
+  if (broken) *broken = bad;
   return 10 * bad + soft;
 }
 
@@ -265,11 +268,11 @@ void evaluate(const slot_goal& g, candidate& c, double threshold = 1e300) {
   o.survival_floor = g.w->max_survival;
   o.find_survival = false;
   c.l.a = analyse_level(f, o);
-  c.score = score_of(g, c.l);
+  c.score = score_of(g, c.l, &c.broken);
   if (c.score > threshold || !c.l.a.solvable || c.l.a.capped) return;
   o.find_survival = true;
   c.l.a = analyse_level(f, o);
-  c.score = score_of(g, c.l);
+  c.score = score_of(g, c.l, &c.broken);
 }
 
 double uniform(std::mt19937& rng) { return rng() / 4294967296.0; }
@@ -382,6 +385,8 @@ slot_goal goal_for(int world, int slot, const std::vector<level>* others) {
 // ten times as much to analyse as one of world 5, so their search is shorter. The whole set is
 // made in about an hour with two worlds at a time on two cores.
 const int RESTARTS[8] = {3, 3, 1, 1, 1, 1, 1, 1};
+// Further restarts, each from a new random route, while the best level so far breaks a limit.
+const int MORE_RESTARTS[8] = {0, 0, 0, 0, 0, 1, 3, 3};
 const double EFFORT[8] = {1, 1, 1, 1, 1, 0.5, 0.25, 0.3};
 
 int iterations_for(const slot_goal& g) {
@@ -392,7 +397,9 @@ int iterations_for(const slot_goal& g) {
 level design(int world, int slot, const std::vector<level>& others, bool verbose) {
   slot_goal g = goal_for(world, slot, &others);
   candidate best;
-  for (int r = 0; r < RESTARTS[world - 1]; r++) {
+  for (int r = 0; r < RESTARTS[world - 1] ||
+                  (r < RESTARTS[world - 1] + MORE_RESTARTS[world - 1] && best.broken > 0);
+       r++) {
     std::mt19937 rng(SEED + world * 1000 + slot * 10 + r);
     candidate c = anneal(g, rng, iterations_for(g));
     if (verbose) {
