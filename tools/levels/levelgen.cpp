@@ -206,6 +206,7 @@ struct slot_goal {
   int moves_lo, moves_hi;
   int islands; // islands of the ground
   const std::vector<level>* others; // levels already chosen, not to be copied
+  const std::vector<level>* alike;  // levels of earlier worlds made of the same cells, not to be copied
 };
 
 double score_of(const slot_goal& g, const level& l, double* broken = nullptr) {
@@ -233,6 +234,8 @@ double score_of(const slot_goal& g, const level& l, double* broken = nullptr) {
   bad += over(w.min_arrows, s.arrows) + over(w.min_top_count, s.top);
   bad += std::abs(static_cast<int>(sizes.size()) - g.islands);
   for (int size : sizes) bad += over(4, size);
+  if (g.alike)
+    for (const level& o : *g.alike) bad += 20 * over(level_overlap(l.cells, o.cells), 0.45);
   for (const level& o : *g.others) {
     bad += 20 * over(level_overlap(l.cells, o.cells), 0.45);
     // Two levels of one difficulty could not be put in order.
@@ -369,7 +372,7 @@ void analyse_fully(level& l) {
 
 slot_goal goal_for(int world, int slot, const std::vector<level>* others) {
   const world_spec& w = WORLDS[world - 1];
-  slot_goal g{world, &w, slot == 1, 0, w.moves_lo, w.moves_hi, 1, others};
+  slot_goal g{world, &w, slot == 1, 0, w.moves_lo, w.moves_hi, 1, others, nullptr};
   if (slot == 1) {
     g.difficulty = w.teach_d_hi;
     g.moves_lo = w.teach_lo;
@@ -394,8 +397,10 @@ int iterations_for(const slot_goal& g) {
   return static_cast<int>(full * EFFORT[g.world - 1]);
 }
 
-level design(int world, int slot, const std::vector<level>& others, bool verbose) {
+level design(int world, int slot, const std::vector<level>& others, const std::vector<level>& alike,
+             bool verbose) {
   slot_goal g = goal_for(world, slot, &others);
+  g.alike = &alike;
   candidate best;
   for (int r = 0; r < RESTARTS[world - 1] ||
                   (r < RESTARTS[world - 1] + MORE_RESTARTS[world - 1] && best.broken > 0);
@@ -459,9 +464,14 @@ int write(const char* path, const std::vector<int>& only) {
   }
   for (int world = 1; world <= 8; world++) {
     if (!only.empty() && std::find(only.begin(), only.end(), world) == only.end()) continue;
-    // Near-copies are looked for inside the world (worlds differ in their cells anyway; the
-    // level tool checks the whole set), so that each world is designed on its own.
-    std::vector<level> others;
+    // Near-copies are looked for inside the world (worlds with arrows or teleports differ from
+    // the others in their cells anyway), so that most worlds are designed on their own; a world
+    // of count cells only is also kept apart from the earlier worlds of count cells only.
+    std::vector<level> others, alike;
+    auto plain = [](int w) { return !WORLDS[w - 1].limits.arrows && WORLDS[w - 1].pairs_hi == 0; };
+    for (int earlier = 1; earlier < world; earlier++)
+      if (plain(world) && plain(earlier))
+        alike.insert(alike.end(), set.begin() + (earlier - 1) * SLOTS, set.begin() + earlier * SLOTS);
     std::vector<level> made;
     for (int slot = 1; slot <= SLOTS; slot++) {
       level l;
@@ -473,7 +483,7 @@ int write(const char* path, const std::vector<int>& only) {
           for (int y = 0; y < BOARD_SIZE; y++) l.cells[x][y] = b.board[x][y];
         analyse_fully(l);
       } else {
-        l = design(world, slot, others, false);
+        l = design(world, slot, others, alike, false);
       }
       others.push_back(l);
       made.push_back(l);
