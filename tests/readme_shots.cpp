@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
   driver.run_until([] { return state == "intro" && phase == "faza5"; }, 500);
   driver.step(2);
   driver.save_png(out + "/readme-menu.png");
-  // Level 23: teleports, arrows and counts on one board, a few steps in.
-  current_level = 23;
+  // Level 74: teleports, arrows and counts on one board, a few steps in.
+  current_level = 74;
   start_level();
   driver.key_press(SDLK_SPACE);
   driver.run_until([] { return phase == "faza6"; }, 500);

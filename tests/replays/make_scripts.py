@@ -4,8 +4,8 @@
     tests/replays/make_scripts.py OUT_DIR LEVELTOOL
     build/tests/kelvaro_replay record OUT_DIR/NAME.replay tests/replays/NAME.replay
 
-The moves come from the shipped levels' solutions (leveltool solve) or, for the stuck play, a
-careless first move. Frames are main-loop passes from 0.
+The moves come from the shipped levels' solutions (leveltool solve) or, for the stuck play, the
+shortest play that leaves the marker stuck (leveltool stuck). Frames are main-loop passes from 0.
 """
 import os
 import subprocess
@@ -51,11 +51,15 @@ def into_level(s, resume=False):
     s.wait(50)          # backdrop and board come in
 
 
-def solution(leveltool, level):
+def ask(leveltool, command, level):
     here = os.path.dirname(os.path.abspath(__file__))
     levels = os.path.join(here, "..", "..", "media", "level.txt")
-    return subprocess.run([leveltool, "solve", levels, str(level)], capture_output=True,
+    return subprocess.run([leveltool, command, levels, str(level)], capture_output=True,
                           text=True, check=True).stdout.split()[0]
+
+
+def solution(leveltool, level):
+    return ask(leveltool, "solve", level)
 
 
 def main():
@@ -73,7 +77,7 @@ def main():
     s = Script("level 2: careless moves leave the marker stuck; a key tries again",
                media="console", cont="2")
     into_level(s, resume=True)
-    for m in "URD":
+    for m in ask(leveltool, "stuck", 2):
         s.press(m, gap=10)
     s.wait(20)          # the "bad" picture fades in
     s.press("space")    # any key: the same level from its title

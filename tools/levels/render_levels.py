@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws the levels of a level.txt as a picture, for people who would rather look than read.
 
-    render_levels.py LEVEL_TXT OUT.png        all 80 levels, ten to a row (one row per group)
+    render_levels.py LEVEL_TXT OUT.png        all 80 levels, ten to a row (one row per world)
     render_levels.py LEVEL_TXT OUT.png N      level N alone, large
 
 Needs PIL (Debian's /usr/bin/python3 has it).
@@ -11,6 +11,9 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 LEVELS, SIDE = 80, 10
+# The idea of each world of ten levels (docs/levels.md tells them in full).
+WORLDS = ["Counts", "Arrows", "Crossroads", "Islands", "Chains", "Shortcuts", "Round trips",
+          "Everything together"]
 
 # Count cells shade from pale to deep with their number; the other kinds have their own colours.
 COUNT_COLOURS = [(226, 232, 240), (203, 213, 225), (186, 200, 220), (165, 185, 215), (140, 165, 210),
@@ -90,19 +93,22 @@ def draw_level(draw, level, x, y, cell, fnt):
 
 
 def render_all(levels, out):
-    cell, gap, label = 14, 12, 18
+    cell, gap, label, heading = 14, 12, 18, 20
     size = SIDE * cell
     width = 10 * size + 11 * gap
-    height = 8 * (size + label) + 9 * gap
+    height = 8 * (size + label + heading) + 9 * gap
     img = Image.new("RGB", (width, height), BACKGROUND)
     draw = ImageDraw.Draw(img)
-    cell_font, label_font = font(10), font(13)
+    cell_font, label_font, heading_font = font(10), font(13), font(15)
     for n, level in enumerate(levels):
         col, row = n % 10, n // 10
         x = gap + col * (size + gap)
-        y = gap + row * (size + label + gap)
-        draw.text((x, y), "%d" % (n + 1), font=label_font, fill=(230, 230, 235))
-        draw_level(draw, level, x, y + label, cell, cell_font)
+        y = gap + row * (size + label + heading + gap)
+        if col == 0:
+            draw.text((x, y), "World %d: %s" % (row + 1, WORLDS[row]), font=heading_font,
+                      fill=(245, 214, 120))
+        draw.text((x, y + heading), "%d" % (n + 1), font=label_font, fill=(230, 230, 235))
+        draw_level(draw, level, x, y + heading + label, cell, cell_font)
     img.save(out)
 
 

@@ -1,6 +1,7 @@
-// leveltool: checks every level of a level.txt (cells, size, a solution), solves one level, or
-// shows one as text.
-#include "game/rules/level_check.h"
+// leveltool: checks every level of a level.txt (cells, size, a solution, the set's goals on the
+// exact figures), solves or analyses one level, or shows one as text.
+#include "set_goals.h"
+#include "game/rules/level_analysis.h"
 #include "game/rules/level_text.h"
 
 #include <chrono>
@@ -50,41 +51,94 @@ int level_arg(const char* text) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: leveltool check FILE [--quick]   check every level, print the table\n"
+               "usage: leveltool check FILE [--quick]   check every level and the set's goals, print the tables\n"
                "       leveltool solve FILE N           print a solution of level N (R L D U)\n"
+               "       leveltool analyse FILE [N]       print the exact figures of level N (or all)\n"
+               "       leveltool stuck FILE N           print the shortest play that leaves the marker stuck\n"
                "       leveltool show FILE N            print level N as text\n");
   return 2;
 }
 
-int check(const raw_levels& set, bool quick) {
+std::string percent(double share) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.0f %%", 100 * share);
+  return text;
+}
+
+// The figures of one level as table cells; a figure that a cap or budget left open is marked.
+std::string figure_cells(const level_analysis& a) {
+  char line[320];
+  std::string survival = "-";
+  if (a.survival >= 0) {
+    char s[64];
+    std::snprintf(s, sizeof s, "%d%s (%s)", a.survival, a.survival_exact ? "" : "+",
+                  percent(static_cast<double>(a.survival) / a.moves).c_str());
+    survival = s;
+  }
+  std::snprintf(line, sizeof line, "%d | %.0f%s | %s | %s | %s | %s | %.2f | %.2f",
+                a.moves, a.solutions, a.capped ? "+" : "", percent(a.forced).c_str(),
+                percent(a.decisive).c_str(), percent(a.free_moves).c_str(), survival.c_str(),
+                a.difficulty, a.lookahead_difficulty);
+  return line;
+}
+
+// A play of exactly `depth` more moves after which no move is open and the level is not won.
+bool stuck_play(const fast_board& f, int depth, std::string& moves) {
+  int open = 0;
+  for (int dir = DIR_RIGHT; dir <= DIR_UP; dir++) {
+    int t = fast_target(f, dir);
+    if (t < 0) continue;
+    open++;
+    if (depth == 0) continue;
+    fast_board g = f;
+    fast_step(g, t);
+    moves.push_back(dir_letter(dir));
+    if (stuck_play(g, depth - 1, moves)) return true;
+    moves.pop_back();
+  }
+  return depth == 0 && open == 0 && !fast_done(f);
+}
+
+int check(const raw_levels& raw, bool quick) {
   int failed = 0;
-  bool bad_size = set.size != FILE_BYTES;
+  bool bad_size = raw.size != FILE_BYTES;
   if (bad_size) {
-    if (set.size > FILE_BYTES) std::printf("file has more than %d bytes\n", FILE_BYTES);
-    else std::printf("file has %ld bytes, not %d\n", set.size, FILE_BYTES);
+    if (raw.size > FILE_BYTES) std::printf("file has more than %d bytes\n", FILE_BYTES);
+    else std::printf("file has %ld bytes, not %d\n", raw.size, FILE_BYTES);
   }
   check_options options;
   options.figures = !quick;
-  std::printf("| Level | Cells | Steps | Count | Arrow | Pairs | Max | Moves | Choices | Traps | First | Nodes | Difficulty | Result |\n");
+  options.analysis.board_budget = 20000000;
+  options.analysis.survival_budget = 20000000;
+  std::printf("| Level | Cells | Arrows | Pairs | Top | Moves | Solutions | Forced | Decisive | Free | "
+              "Lost after | Difficulty | Careful | Result |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   auto began = std::chrono::steady_clock::now();
+  std::vector<set_level> set(LEVEL_COUNT);
   for (int level = 1; level <= LEVEL_COUNT; level++) {
-    level_report r = check_level(set.cells[level - 1], options);
+    set_level& l = set[level - 1];
+    l.number = level;
+    std::memcpy(l.cells, raw.cells[level - 1], sizeof l.cells);
+    l.report = check_level(l.cells, options);
+    const level_report& r = l.report;
     std::string result = "ok";
     if (!r.problems.empty()) {
       failed++;
       result.clear();
       for (const std::string& p : r.problems) result += (result.empty() ? "" : "; ") + p;
     }
-    std::printf("| %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d/%d | %lld | %.1f | %s |\n", level,
-                r.cells, r.steps, r.counts, r.arrows, r.pairs, r.max_count,
-                static_cast<int>(r.solution.size()), r.choices, r.traps, r.first_traps,
-                r.first_moves, r.nodes, r.difficulty, result.c_str());
+    std::string figures = quick || !r.problems.empty()
+                              ? std::to_string(r.solution.size()) + " | | | | | | | "
+                              : figure_cells(r.figures);
+    std::printf("| %d | %d | %d | %d | %d | %s | %s |\n", level, r.cells, r.arrows, r.pairs, r.max_count,
+                figures.c_str(), result.c_str());
     std::fflush(stdout);
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  std::printf("\n%d of %d levels fail; %.2f s\n", failed, LEVEL_COUNT, seconds);
-  return failed || bad_size ? 1 : 0;
+  std::printf("\n%d of %d levels fail; %.2f s\n\n", failed, LEVEL_COUNT, seconds);
+  int unmet = 0;
+  if (!quick && !failed && !bad_size) unmet = report_goals(set);
+  return failed || bad_size || unmet ? 1 : 0;
 }
 
 } // namespace
@@ -97,6 +151,37 @@ int main(int argc, char** argv) {
     bool quick = argc > 3 && std::strcmp(argv[3], "--quick") == 0;
     if (!read_raw(argv[2], *set)) return 1;
     return check(*set, quick);
+  }
+  if (command == "analyse" && (argc == 3 || argc == 4)) {
+    int level = argc == 4 ? level_arg(argv[3]) : 0;
+    if ((argc == 4 && !level) || !read_raw(argv[2], *set)) return 1;
+    for (int n = level ? level : 1; n <= (level ? level : LEVEL_COUNT); n++) {
+      fast_board start;
+      if (!fast_from_level(start, set->cells[n - 1])) continue;
+      auto t0 = std::chrono::steady_clock::now();
+      level_analysis a = analyse_level(start);
+      double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      std::printf("level %d moves %d solutions %.0f%s forced %.2f decisive %.2f free %.2f survival %d%s "
+                  "first chance %d difficulty %.2f careful %.2f decisions %.1f boards %lld %.2f s\n",
+                  n, a.moves, a.solutions, a.capped ? "+" : "", a.forced, a.decisive, a.free_moves,
+                  a.survival, a.survival_exact ? "" : "+", a.first_chance, a.difficulty,
+                  a.lookahead_difficulty, a.decisions, a.boards, s);
+    }
+    return 0;
+  }
+  if (command == "stuck" && argc == 4) {
+    int level = level_arg(argv[3]);
+    if (!level || !read_raw(argv[2], *set)) return 1;
+    fast_board start;
+    if (!fast_from_level(start, set->cells[level - 1])) return 1;
+    std::string moves;
+    for (int depth = 1; depth <= MAX_LEVEL_STEPS; depth++)
+      if (stuck_play(start, depth, moves)) {
+        std::printf("%s\n", moves.c_str());
+        return 0;
+      }
+    std::fprintf(stderr, "level %d never leaves the marker stuck\n", level);
+    return 1;
   }
   if ((command == "solve" || command == "show") && argc == 4) {
     int level = level_arg(argv[3]);

@@ -1,13 +1,10 @@
 // Level checks and figures: the cells a level must hold, its size, a solution replayed through
-// the rules engine, and the difficulty figure the set is ranked by.
+// the rules engine, and the exact figures the set is ranked by.
 #include "game/rules/level_check.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
-#include <random>
-#include <unordered_map>
 
 namespace {
 
@@ -18,57 +15,6 @@ std::string text(const char* format, int a, int b = 0) {
 }
 
 } // namespace
-
-namespace {
-
-// Whether a board can still be cleared, remembered by board (the same boards come up again
-// and again along different plays). A board the solver gives no answer for counts as winning.
-class win_memo {
-public:
-  bool wins(const fast_board& f) {
-    std::string key(reinterpret_cast<const char*>(f.cell), sizeof f.cell);
-    key += static_cast<char>(f.pos);
-    auto it = known.find(key);
-    if (it != known.end()) return it->second;
-    solve_options o;
-    o.node_limit = 200000;
-    bool w = solve(f, o).outcome != SOLVE_UNSOLVABLE;
-    known.emplace(key, w);
-    return w;
-  }
-
-private:
-  std::unordered_map<std::string, bool> known;
-};
-
-} // namespace
-
-double level_difficulty(const fast_board& start, int samples, unsigned seed) {
-  win_memo memo;
-  if (!memo.wins(start)) return 0;
-  std::mt19937 rng(seed);
-  double chance_sum = 0;
-  for (int s = 0; s < samples; s++) {
-    fast_board f = start;
-    double log_weight = 0;
-    for (int step = 0; step < 4 * MAX_LEVEL_STEPS && !fast_done(f); step++) {
-      int winning[4], open = 0, wins = 0;
-      for (int dir = DIR_RIGHT; dir <= DIR_UP; dir++) {
-        int t = fast_target(f, dir);
-        if (t < 0) continue;
-        open++;
-        fast_board next = f;
-        fast_step(next, t);
-        if (memo.wins(next)) winning[wins++] = t;
-      }
-      if (wins == 0) break; // cannot happen from a winning board
-      log_weight += std::log2(static_cast<double>(wins) / open);
-      fast_step(f, winning[rng() % wins]);
-    }
-    chance_sum += std::exp2(log_weight);
-  }
-  return std::max(0.0, -std::log2(chance_sum / samples)); // a level with no wrong move: 0, not -0
-}
 
 bool replay_solution(const int cells[BOARD_SIZE][BOARD_SIZE], const std::string& moves,
                      std::string* why) {
@@ -160,28 +106,6 @@ level_report check_level(const int cells[BOARD_SIZE][BOARD_SIZE], const check_op
   if (!replay_solution(cells, s.moves, &why)) r.problems.push_back("solution replay: " + why);
   if (!options.figures) return r;
 
-  // Choices and traps along the solution.
-  fast_board f = start;
-  solve_options sub;
-  sub.node_limit = 200000;
-  for (size_t i = 0; i < s.moves.size(); i++) {
-    int chosen = letter_dir(s.moves[i]);
-    int open = 0, traps = 0;
-    for (int dir = DIR_RIGHT; dir <= DIR_UP; dir++) {
-      int t = fast_target(f, dir);
-      if (t < 0) continue;
-      open++;
-      if (dir == chosen) continue;
-      fast_board next = f;
-      fast_step(next, t);
-      if (solve(next, sub).outcome == SOLVE_UNSOLVABLE) traps++;
-    }
-    if (open > 1) r.choices++;
-    r.traps += traps;
-    if (i == 0) r.first_traps = traps;
-    fast_step(f, fast_target(f, chosen));
-  }
-
-  r.difficulty = level_difficulty(start);
+  r.figures = analyse_level(start, options.analysis);
   return r;
 }

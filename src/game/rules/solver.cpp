@@ -681,6 +681,11 @@ analysis analyse(const fast_board& f, int& sides, cell_needs& n, move_flow& fl, 
 
 } // namespace
 
+bool board_is_dead_quick(const fast_board& f) {
+  bool plain;
+  return quick_dead(f, plain);
+}
+
 bool board_is_dead(const fast_board& f) {
   bool plain;
   if (quick_dead(f, plain)) return true;

@@ -78,6 +78,9 @@ solve_result solve(const fast_board& start, const solve_options& options = solve
 // can no longer be reached, or no plan of the remaining steps exists in one piece (within a
 // budget). Never true for a board that can still be cleared.
 bool board_is_dead(const fast_board& f);
+// The quick part of that test alone: the goal gone, a cell out of reach, or the departures and
+// entries still to come on the checkerboard's two colours out of balance. Far cheaper.
+bool board_is_dead_quick(const fast_board& f);
 
 // The letter of a direction in a move string, and back (DIR_NONE for any other letter).
 char dir_letter(int dir);
