@@ -11,8 +11,7 @@ if [ -n "${KELVARO_LANES:-}" ]; then
   read -r -a lanes <<< "$KELVARO_LANES"
 else
   # compat runs the classic lane's plain build against the newer library, so it comes after it.
-  # The browser lane (web, about 12 minutes from a clean checkout) runs only when named.
-  lanes=(classic compat deb armhf)
+  lanes=(classic compat deb armhf web)
 fi
 for lane in "${lanes[@]}"; do
   [ -f "scripts/lanes/$lane.sh" ] || { echo "No lane '$lane' in scripts/lanes/" >&2; exit 2; }

@@ -191,20 +191,22 @@ def near(a, b):
 
 
 def shown_arrow(shot, rest, frames):
-    """The direction key of the arrow blinking in shot (compared with the board at rest), or None."""
-    box = ImageChops.difference(shot, rest).getbbox()
-    if box is None:
+    """The direction key of the arrow blinking in shot (compared with the board at rest), or None.
+    Every cell that changed is tried, so that something else moving on the screen at the same
+    time (a burst dying down, the marker) cannot hide the arrow's cell."""
+    diff = ImageChops.difference(shot, rest)
+    if diff.getbbox() is None:
         return None
-    cx, cy = (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
-    col, row = (cx - BOARD_X) // CELL, (cy - BOARD_Y) // CELL
-    if not (0 <= col < 10 and 0 <= row < 10):
-        return None
-    ox, oy = BOARD_X + col * CELL, BOARD_Y + row * CELL
     best, best_score = None, 0.0
-    for k, pixels in enumerate(frames):
-        score = sum(near(shot.getpixel((ox + x, oy + y)), c) for x, y, c in pixels) / len(pixels)
-        if score > best_score:
-            best, best_score = k, score
+    for row in range(10):
+        for col in range(10):
+            ox, oy = BOARD_X + col * CELL, BOARD_Y + row * CELL
+            if diff.crop((ox, oy, ox + CELL, oy + CELL)).getbbox() is None:
+                continue
+            for k, pixels in enumerate(frames):
+                score = sum(near(shot.getpixel((ox + x, oy + y)), c) for x, y, c in pixels) / len(pixels)
+                if score > best_score:
+                    best, best_score = k, score
     return ARROW_KEYS[best] if best_score > 0.9 else None
 
 
@@ -214,9 +216,11 @@ def follow_hints(game, media, saves):
     frames = arrow_frames(media)
     cont = os.path.join(saves, "cont.tll")
     for step in range(60):
+        # Looked at once the screen is still: the last step's save is written when that step
+        # ends, which on a slow run (the sanitizer build) comes well after the step has begun.
+        rest = game.settle(f"rest-{step}")
         if os.path.exists(cont) and open(cont).read().strip() == "2":
             return step
-        rest = game.settle(f"rest-{step}")
         key = None
         # The arrow shows for two quarters of one second, and a screenshot of a loaded machine
         # can take most of a second: a look that misses it asks again, until one sees it.
@@ -432,6 +436,7 @@ def main():
     env = dict(os.environ)
     env.pop("SDL_VIDEODRIVER", None)
     env["SDL_AUDIODRIVER"] = "dummy"
+    failed = False
     server_log = os.path.join(work, "xvfb.log")
     game_log = os.path.join(work, "game.log")
     game = None
@@ -547,6 +552,7 @@ def main():
             game.proc.wait()
         print_log("the X server's output", server_log)
         print_log("the game's output", game_log)
+        failed = True  # the screenshots named above stay for a look
         return 1
     finally:
         xvfb.terminate()
@@ -554,7 +560,7 @@ def main():
             xvfb.wait(timeout=10)
         except subprocess.TimeoutExpired:
             xvfb.kill()
-        if not args.shots and not os.environ.get("KELVARO_KEEP"):
+        if not failed and not args.shots and not os.environ.get("KELVARO_KEEP"):
             shutil.rmtree(work, ignore_errors=True)
 
 
