@@ -20,20 +20,20 @@ struct SDL_PrivateAudioData {
 /* The device that is open, for the page's requests; none while closed. */
 static SDL_AudioDevice *playing;
 
-static int WEBAUD_OpenAudio(_THIS, SDL_AudioSpec *spec)
+static int WEBAUD_OpenAudio(_THIS, SDL_AudioSpec *wanted)
 {
 	int opened;
-	if (spec->channels != 1) spec->channels = 2;
-	spec->format = AUDIO_S16LSB;
-	SDL_CalculateAudioSpec(spec);
-	this->hidden->mixbuf = (Uint8 *)SDL_malloc(spec->size);
+	if (wanted->channels != 1) wanted->channels = 2;
+	wanted->format = AUDIO_S16LSB;
+	SDL_CalculateAudioSpec(wanted);
+	this->hidden->mixbuf = (Uint8 *)SDL_malloc(wanted->size);
 	if (!this->hidden->mixbuf) {
 		SDL_OutOfMemory();
 		return -1;
 	}
-	SDL_memset(this->hidden->mixbuf, spec->silence, spec->size);
-	opened = EM_ASM_INT({ return Module.kelvaroPage.openAudio($0, $1, $2); }, spec->freq, spec->channels,
-	                    spec->samples);
+	SDL_memset(this->hidden->mixbuf, wanted->silence, wanted->size);
+	opened = EM_ASM_INT({ return Module.kelvaroPage.openAudio($0, $1, $2); }, wanted->freq, wanted->channels,
+	                    wanted->samples);
 	if (!opened) {
 		SDL_free(this->hidden->mixbuf);
 		this->hidden->mixbuf = NULL;
