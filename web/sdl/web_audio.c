@@ -52,7 +52,7 @@ static void WEBAUD_CloseAudio(_THIS)
 	this->hidden->mixbuf = NULL;
 }
 
-/* One block of spec.samples frames for the page: the mixer's output, silence while paused, or
+/* One block of the device's samples for the page: the mixer's output, silence while paused, or
    nothing (a null pointer) when no device is open. Converted as the audio thread converts when
    the game asked for another format than the page plays. */
 EMSCRIPTEN_KEEPALIVE Uint8 *web_sdl_audio_fill(void)
