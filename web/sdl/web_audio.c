@@ -58,24 +58,26 @@ static void WEBAUD_CloseAudio(_THIS)
 EMSCRIPTEN_KEEPALIVE Uint8 *web_sdl_audio_fill(void)
 {
 	SDL_AudioDevice *audio = playing;
+	SDL_AudioSpec *format;
 	Uint8 *out;
 	if (!audio || !audio->enabled || !audio->hidden->mixbuf) return NULL;
+	format = &audio->spec; /* what the device plays, and the mixer's callback */
 	out = audio->hidden->mixbuf;
 	if (audio->paused) {
-		SDL_memset(out, audio->spec.silence, audio->spec.size);
+		SDL_memset(out, format->silence, format->size);
 		return out;
 	}
 	/* As the desktop's audio thread does it: silence first, the mixer's callback over it. */
 	SDL_LockAudio();
 	if (audio->convert.needed) {
 		SDL_memset(audio->convert.buf, audio->convert.src_format == AUDIO_U8 ? 0x80 : 0, audio->convert.len);
-		audio->spec.callback(audio->spec.userdata, audio->convert.buf, audio->convert.len);
+		format->callback(format->userdata, audio->convert.buf, audio->convert.len);
 		SDL_ConvertAudio(&audio->convert);
-		SDL_memcpy(out, audio->convert.buf, audio->convert.len_cvt < (int)audio->spec.size
-		                                         ? audio->convert.len_cvt : (int)audio->spec.size);
+		SDL_memcpy(out, audio->convert.buf, audio->convert.len_cvt < (int)format->size
+		                                         ? audio->convert.len_cvt : (int)format->size);
 	} else {
-		SDL_memset(out, audio->spec.silence, audio->spec.size);
-		audio->spec.callback(audio->spec.userdata, out, audio->spec.size);
+		SDL_memset(out, format->silence, format->size);
+		format->callback(format->userdata, out, format->size);
 	}
 	SDL_UnlockAudio();
 	return out;

@@ -4,6 +4,7 @@
 // wrong move leads to, each board remembered with its answer, and boards given up when even a
 // bound on their plays cannot beat the longest play found.
 #include "game/rules/level_analysis.h"
+#include "game/rules/key_stream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,14 +45,8 @@ struct key_table {
   uint64_t cell[CELLS][128][2];
   uint64_t pos[CELLS][2];
   key_table() {
-    uint64_t s = 0x243f6a8885a308d3ull;
-    auto next = [&s]() {
-      s += 0x9e3779b97f4a7c15ull;
-      uint64_t z = s;
-      z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-      z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-      return z ^ (z >> 31);
-    };
+    key_stream keys(0x243f6a8885a308d3ull);
+    auto next = [&keys]() { return keys.next(); };
     for (auto& c : cell)
       for (auto& k : c) k[0] = next(), k[1] = next();
     for (auto& p : pos) p[0] = next(), p[1] = next();

@@ -2,6 +2,7 @@
 // the remaining steps (a flow over the board's edges, joined into one piece and walked), and a
 // depth-first search around them that remembers the boards it has already lost on.
 #include "game/rules/solver.h"
+#include "game/rules/key_stream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -710,14 +711,8 @@ struct zobrist {
   uint64_t pos[CELLS][2];
   uint64_t sides[8][2]; // marks a board's side choice in the cache
   zobrist() {
-    uint64_t s = 0x9e3779b97f4a7c15ull;
-    auto next = [&s]() {
-      s += 0x9e3779b97f4a7c15ull;
-      uint64_t z = s;
-      z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-      z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-      return z ^ (z >> 31);
-    };
+    key_stream keys(0x9e3779b97f4a7c15ull);
+    auto next = [&keys]() { return keys.next(); };
     for (auto& c : cell)
       for (auto& k : c) k[0] = next(), k[1] = next();
     for (auto& p : pos) p[0] = next(), p[1] = next();
