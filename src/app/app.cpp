@@ -223,12 +223,17 @@ void switch_fullscreen() {
 void app_frame() {
   input.poll();
   if (input.quit_request == 1) running = 0;
+  if (input.redraw_request == 1) {
+    input.redraw_request = 0;
+    window_show_whole_frame();
+  }
   if (input.fullscreen_request == 1) { // F11, on every screen
     input.fullscreen_request = 0;
     switch_fullscreen();
   }
   if (counts_as_focus(SDL_GetAppState())) on_focus();
   if (!suspended) dispatch_screen();
+  audio_tick();
   fps = clock_rate();
 }
 

@@ -19,10 +19,36 @@
 int music_level, effects_level;
 
 namespace {
-// The device is opened once by display_open and closed once by display_close. The objects'
-// destructors leave it alone, so it is closed exactly as often as it was opened.
-bool device_open = false;
-bool silenced = false; // the device paused because both levels are 0
+// The device is opened once at start-up and closed once at exit. The objects' destructors leave
+// it alone, so it is closed exactly as often as it was opened.
+bool device_open = false; // the mixer is open now
+bool silenced = false;    // the device paused because both levels are 0
+// Closed by the game itself after a while of silence, and opened again when a level rises: a
+// paused device still runs the media layer's audio thread, which wakes for every buffer of
+// silence (some 180 times a second), the largest cost of a game left at rest with the sound off.
+bool resting = false;
+int silent_frames = 0;
+// Two seconds at the game's 20 frames a second: a player who slides a volume through 0 and back
+// does not close and open the device on the way.
+const int frames_before_rest = 40;
+#ifdef __EMSCRIPTEN__
+// The browser's audio is pulled by the page's own callback: there is no thread to stop.
+const bool may_rest = false;
+#else
+const bool may_rest = true;
+#endif
+// The format the mixer reported when it first opened; effects are converted to it once.
+struct device_format {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  bool operator==(const device_format& o) const { return rate == o.rate && channels == o.channels && format == o.format; }
+};
+device_format opened_format;
+device_format current_format() {
+  device_format f;
+  if (!Mix_QuerySpec(&f.rate, &f.format, &f.channels)) return device_format();
+  return f;
+}
 
 // The effects started while the device was paused: when, for how long, how often.
 struct silent_start {
@@ -38,8 +64,9 @@ silent_start silent_starts[MIX_CHANNELS];
 // by now is stopped instead, so that what is heard is what playing it silently would have left.
 // (The music goes on from where it was paused.)
 void mix_only_what_is_heard() {
-  if (!device_open) return;
   const bool silent = music_level == 0 && effects_level == 0;
+  if (!silent) silent_frames = 0;
+  if (!device_open) return;
   if (silent == silenced) return;
   if (!silent) {
     const Uint32 now = SDL_GetTicks();
@@ -52,6 +79,8 @@ void mix_only_what_is_heard() {
   SDL_PauseAudio(silent ? 1 : 0);
   silenced = silent;
 }
+
+void wake();
 
 // Notes an effect started on a paused device.
 void note_silent_start(int channel, const Mix_Chunk* chunk, int loops) {
@@ -81,8 +110,17 @@ struct kept_track {
   SDL_RWops* stream;
 };
 std::vector<kept_track> kept_tracks;
+// Every track the game asked to keep, in order: loaded again, one a frame, after a rest.
+std::vector<std::string> kept_paths;
+size_t next_to_restock = 0;
 
 bool read_sound_file(const std::string& path, std::string& bytes);
+
+void list_kept(const std::string& path) {
+  for (const std::string& p : kept_paths)
+    if (p == path) return;
+  kept_paths.push_back(path);
+}
 
 Mix_Music* kept_or_loaded(const std::string& path) {
   for (const kept_track& k : kept_tracks)
@@ -97,6 +135,7 @@ Mix_Music* kept_or_loaded(const std::string& path) {
     return nullptr;
   }
   kept_tracks.push_back({path, track, std::move(bytes), stream});
+  list_kept(path);
   return track;
 }
 
@@ -185,6 +224,8 @@ void sound::Free() {
 
 void sound::Load(const char* folder, const char* file_name) {
   Free();
+  from_folder = folder ? folder : "";
+  from_file = file_name ? file_name : "";
   // Without a device there is nothing to play on; its absence was told once when opening it.
   if (!device_open) return;
   std::string path, bytes, why;
@@ -207,6 +248,12 @@ void sound::Load(const char* folder, const char* file_name) {
   if (!chunk) std::fprintf(stderr, "Couldn't load %s: %s\n", file_name ? file_name : "", SDL_GetError());
 }
 
+void sound::Reload() {
+  if (from_file.empty()) return;
+  const std::string folder = from_folder, file = from_file;
+  Load(folder.c_str(), file.c_str());
+}
+
 void sound::Play(int channel, int loops) {
   if (!chunk || !device_open) return; // the mixer is never handed a missing sample
   // Set before the start as well, so that no buffer is mixed at a level left from earlier.
@@ -224,26 +271,34 @@ void sound::Resume(int channel) { if (device_open) Mix_Resume(channel); }
 // The tracks belong to the kept set, which the device's closing releases.
 music::~music() { track = nullptr; }
 
-void music::Free() { track = nullptr; }
+void music::Free() {
+  track = nullptr;
+  path.clear();
+  wanted = false;
+}
 
 void music::Load(const char* folder, const char* file_name) {
+  Free();
   // The name is kept even when loading fails, so that the same missing track is not tried again.
   name = file_name ? file_name : "";
-  Free();
-  if (!device_open) return; // silent: no device was told once
-  std::string path;
-  if (!join_path(folder, file_name, path)) return;
+  if (!join_path(folder, file_name, path)) {
+    path.clear();
+    return;
+  }
+  if (!device_open) return; // silent (no device was told once), or resting: loaded on waking
   track = kept_or_loaded(path);
   if (!track) std::fprintf(stderr, "Couldn't load %s: %s\n", name.c_str(), SDL_GetError());
 }
 
 void keep_music(const char* folder, const char* file_name) {
   std::string path;
-  if (device_open && join_path(folder, file_name, path) && !kept_or_loaded(path))
+  if (resting && join_path(folder, file_name, path)) list_kept(path); // loaded on waking
+  else if (device_open && join_path(folder, file_name, path) && !kept_or_loaded(path))
     std::fprintf(stderr, "Couldn't load %s: %s\n", file_name ? file_name : "", SDL_GetError());
 }
 
 void music::Play() {
+  wanted = true;
   if (!track || !device_open) return;
   Mix_PlayMusic(track, -1);
   Mix_VolumeMusic(music_level);
@@ -251,11 +306,15 @@ void music::Play() {
 
 // Without a device the mixer is never called (it would only say so).
 void music::ApplyVolume() { if (device_open) Mix_VolumeMusic(music_level); }
-void music::Halt() { if (device_open) Mix_HaltMusic(); }
+void music::Halt() {
+  wanted = false;
+  if (device_open) Mix_HaltMusic();
+}
 void music::Pause() { if (device_open) Mix_PauseMusic(); }
 void music::Resume() { if (device_open) Mix_ResumeMusic(); }
 
 void apply_volumes() {
+  if (resting && (music_level > 0 || effects_level > 0)) wake();
   sfx[0].ApplyVolume(1);
   sfx[0].ApplyVolume(2);
   tune.ApplyVolume();
@@ -269,16 +328,16 @@ void switch_music(const char* file_name) {
   tune.Play();
 }
 
-void audio_open() {
-  if (device_open) return;
-  // The sound system's own libraries write their complaints straight to stderr (eight lines
-  // from ALSA on a machine without a sound card): while the device opens they go to /dev/null,
-  // and one line tells why there is no sound. The game then runs silent and says nothing more.
+namespace {
+// Opens the media layer's audio and the mixer; false with the reason otherwise. The sound
+// system's own libraries write their complaints straight to stderr (eight lines from ALSA on a
+// machine without a sound card): while the device opens they go to /dev/null, and the caller
+// tells in one line why there is no sound.
+bool open_mixer(std::string& why) {
   std::fflush(stderr);
   const int saved = dup(2), quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (saved >= 0 && quiet >= 0) dup2(quiet, 2);
   bool opened = true;
-  std::string why;
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
     why = std::string("Couldn't initialize SDL_AUDIO: ") + SDL_GetError();
     opened = false;
@@ -290,15 +349,67 @@ void audio_open() {
   if (saved >= 0 && quiet >= 0) dup2(saved, 2);
   if (saved >= 0) close(saved);
   if (quiet >= 0) close(quiet);
-  if (!opened) {
+  return opened;
+}
+
+// Closes the device after a while of silence: the tracks go with the tracker library, the
+// effects' samples (the game's own, in the device's format) stay.
+void rest() {
+  Mix_HaltChannel(-1);
+  release_kept_tracks();
+  tune.track = nullptr;
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO); // no audio thread, and no device watcher either
+  device_open = false;
+  silenced = false;
+  resting = true;
+  silent_frames = 0;
+  for (silent_start& s : silent_starts) s = silent_start();
+}
+
+// Opens the device again when a level rises. The running track is loaded again and starts from
+// its beginning, as a freshly switched one does; the other kept tracks follow, one a frame.
+void wake() {
+  resting = false;
+  std::string why;
+  if (!open_mixer(why)) {
+    std::fprintf(stderr, "No sound: %s; the game plays silent\n", why.c_str());
+    return;
+  }
+  device_open = true;
+  silenced = false;
+  silent_frames = 0;
+  next_to_restock = 0;
+  const device_format now = current_format();
+  const bool other_format = !(now == opened_format);
+  opened_format = now;
+  for (sound& s : sfx) // converted again for another device under us, or loaded while resting
+    if (other_format || !s.chunk) s.Reload();
+  if (!tune.path.empty()) {
+    tune.track = kept_or_loaded(tune.path);
+    if (!tune.track) std::fprintf(stderr, "Couldn't load %s: %s\n", tune.name.c_str(), SDL_GetError());
+    else if (tune.wanted) tune.Play();
+  }
+}
+} // namespace
+
+void audio_open() {
+  if (device_open || resting) return;
+  std::string why;
+  if (!open_mixer(why)) {
     std::fprintf(stderr, "No sound: %s; the game plays silent\n", why.c_str());
     return;
   }
   device_open = true;
   silenced = false; // the mixer starts the device playing
+  silent_frames = 0;
+  opened_format = current_format();
 }
 
 void audio_close() {
+  kept_paths.clear();
+  next_to_restock = 0;
+  resting = false; // a resting device is closed already
   if (!device_open) return;
   Mix_HaltChannel(-1);
   release_kept_tracks(); // while the tracker library is still there to free them
@@ -306,5 +417,18 @@ void audio_close() {
   device_open = false;
   silenced = false;
 }
+
+void audio_tick() {
+  if (!may_rest) return;
+  if (device_open && silenced) {
+    if (++silent_frames >= frames_before_rest) rest();
+    return;
+  }
+  silent_frames = 0;
+  // One kept track a frame after a rest: loading one costs most of a handheld's frame.
+  if (device_open && next_to_restock < kept_paths.size()) kept_or_loaded(kept_paths[next_to_restock++]);
+}
+
+bool audio_is_resting() { return resting; }
 
 bool audio_is_open() { return device_open; }

@@ -23,6 +23,9 @@ public:
   void Pause(int channel);
   void Resume(int channel);
   void Free();
+  // Loads the same file again (after the device came back in another format).
+  void Reload();
+  std::string from_folder, from_file;
 };
 
 struct SDL_RWops;
@@ -31,6 +34,8 @@ class music {
 public:
   _Mix_Music* track = nullptr;
   std::string name;
+  std::string path;    // the file the track came from, loaded again when the device wakes
+  bool wanted = false; // played and not halted since: a waking device plays it again
   music() = default;
   ~music();
   music(const music&) = delete;
@@ -55,5 +60,10 @@ void switch_music(const char* file_name);
 // Opens and closes the audio device; closing happens at most as often as opening did.
 void audio_open();
 void audio_close();
+// Once a main-loop pass: closes the device after two seconds in which nothing could be heard
+// (it opens again as soon as a level rises), and loads back one kept track a pass after that.
+void audio_tick();
+// Whether the device was closed for silence and opens again when a level rises.
+bool audio_is_resting();
 // Whether the device is open now (false before audio_open, after audio_close, or when it failed).
 bool audio_is_open();

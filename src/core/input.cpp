@@ -181,6 +181,13 @@ bool input_state::handle_event(const SDL_Event& event) {
   case SDL_QUIT: // the window's close button ends the game like the menu's Exit
     quit_request = 1;
     return true;
+  // Only the classic media layer repaints an uncovered window itself; sdl12-compat asks the game.
+  case SDL_VIDEOEXPOSE:
+    redraw_request = 1;
+    return false;
+  case SDL_ACTIVEEVENT:
+    if (event.active.gain) redraw_request = 1;
+    return false;
   default:
     return false;
   }

@@ -43,6 +43,9 @@ public:
   // F11 was pressed: the main loop switches full screen. Not a key of the table, so it never
   // turns a page or chooses an item.
   int fullscreen_request;
+  // The window's picture was lost (uncovered, or shown again after a minimize): the next flip
+  // shows the whole frame. Not the frame's input event.
+  int redraw_request;
   // What set each held code: a keyboard symbol, or 1000 + a joystick button; and the pointer
   // button that is down. A release is looked for there when it went missing.
   int held_by[1000];

@@ -28,6 +28,17 @@ SDL_Surface* window;     // what the media layer shows
 SDL_Surface* own_screen; // the game's own picture, when it is not the window
 frame_enlarger enlarger;
 int scale_in_use = 1, offset_x, offset_y;
+still_frame shown_direct; // where the game draws on the window itself
+unsigned long frames_shown = 0;
+
+// A frame the same as the one shown is not handed to the media layer again where the window is a
+// picture in memory that keeps what it shows: a screen at rest then costs one comparison, not
+// the media layer's whole update (with sdl12-compat a texture upload and a present of the whole
+// screen every frame). Video memory and page-flipped screens are flipped every frame as always.
+bool may_skip_still_frames(const SDL_Surface* s) {
+  return s && s->pixels && s->format->BytesPerPixel == 2 && !SDL_MUSTLOCK(s) &&
+         !(s->flags & (SDL_HWSURFACE | SDL_DOUBLEBUF | SDL_OPENGL));
+}
 
 void learn_desktop() {
   if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetVideoSurface()) return; // a mode is set: keep what was learnt
@@ -50,6 +61,7 @@ void forget_own_screen() {
 // The window is the game's picture: the mode the layout always had, flipped by the media layer.
 SDL_Surface* open_direct(int w, int h, uint32_t flags) {
   window = set_mode(w, h, 16, flags);
+  shown_direct.forget();
   forget_own_screen();
   scale_in_use = 1;
   offset_x = offset_y = 0;
@@ -231,7 +243,11 @@ SDL_Surface* window_open(int w, int h, uint32_t flags, int full) {
 
 int window_present() {
   if (!window) return 0;
-  if (!own_screen) return SDL_Flip(window);
+  if (!own_screen) {
+    if (may_skip_still_frames(window) && !shown_direct.changed(window)) return 0;
+    frames_shown++;
+    return SDL_Flip(window);
+  }
   const bool lock_window = SDL_MUSTLOCK(window), lock_frame = SDL_MUSTLOCK(own_screen);
   if (lock_window && SDL_LockSurface(window) < 0) return -1;
   if (lock_frame && SDL_LockSurface(own_screen) < 0) {
@@ -242,6 +258,7 @@ int window_present() {
   const std::vector<SDL_Rect>& rects = enlarger.show(own_screen, window, scale_in_use, offset_x, offset_y);
   if (lock_frame) SDL_UnlockSurface(own_screen);
   if (lock_window) SDL_UnlockSurface(window);
+  if (whole || !rects.empty()) frames_shown++;
   if (whole) // the border around the picture too
     SDL_UpdateRect(window, 0, 0, 0, 0);
   else if (!rects.empty())
@@ -249,8 +266,38 @@ int window_present() {
   return 0;
 }
 
+void window_show_whole_frame() {
+  enlarger.redraw_all();
+  shown_direct.forget();
+}
+
+unsigned long window_frames_shown() { return frames_shown; }
+
+bool still_frame::changed(const SDL_Surface* frame) {
+  const size_t row_bytes = static_cast<size_t>(frame->w) * frame->format->BytesPerPixel;
+  if (width != frame->w || height != frame->h || row_bytes != bytes_per_row) {
+    width = frame->w;
+    height = frame->h;
+    bytes_per_row = row_bytes;
+    shown.assign(row_bytes * static_cast<size_t>(height), 0);
+    everything = true;
+  }
+  bool any = everything;
+  for (int y = 0; y < height; y++) {
+    const Uint8* now = row_of<const Uint8>(frame, y);
+    Uint8* before = &shown[static_cast<size_t>(y) * row_bytes];
+    if (everything || std::memcmp(now, before, row_bytes) != 0) {
+      std::memcpy(before, now, row_bytes);
+      any = true;
+    }
+  }
+  everything = false;
+  return any;
+}
+
 void window_close() {
   forget_own_screen();
+  shown_direct.forget();
   window = nullptr;
   desktop = desktop_info();
   scale_in_use = 1;

@@ -3,6 +3,7 @@
 // larger (a scale of 2 or more, or a full screen bigger than the layout) or of the desktop's own
 // depth, the flip enlarges and converts the frame into the window in one pass.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,11 @@ void window_set_mode_function(window_mode_setter f);
 // Shows the finished frame: the media layer's flip, or the enlargement of the rows that changed.
 // -1 when the media layer refused.
 int window_present();
+// The next flip shows the whole frame, changed or not: the window's picture was lost (uncovered
+// where nothing kept it, or shown again after a minimize).
+void window_show_whole_frame();
+// How many frames have been handed to the media layer (a still frame is not handed again).
+unsigned long window_frames_shown();
 // Forgets the game's own picture (the media layer frees the window itself).
 void window_close();
 // The whole-number scale the window shows the game at, and where the picture starts in it.
@@ -57,6 +63,19 @@ private:
   uint32_t low[256] = {}, high[256] = {};
   int bytes = 0;
   bool same = false; // 5-6-5 into 5-6-5: the pixel as it is
+};
+
+// Whether a 16-bit frame differs from the one shown last, keeping a copy of it row by row.
+class still_frame {
+public:
+  bool changed(const SDL_Surface* frame);
+  void forget() { everything = true; }
+
+private:
+  std::vector<uint8_t> shown;
+  int width = 0, height = 0;
+  size_t bytes_per_row = 0;
+  bool everything = true;
 };
 
 // The enlargement as the flip uses it: rows that did not change since the last frame are skipped

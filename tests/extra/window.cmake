@@ -12,8 +12,9 @@ add_test(NAME install_window
 # One at a time: two X servers started side by side could both settle on one display number,
 # and the first test to finish then took the other's display away with its own.
 set_tests_properties(window install_window PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK xvfb)
-# Pointer motion while keys drive the menu; Escape, F11 and a cell click; the window at --scale 2.
-foreach(case motion keys scale)
+# Pointer motion while keys drive the menu; Escape, F11 and a cell click; the window at --scale 2;
+# a window covering the game's and gone again.
+foreach(case motion keys scale cover)
   add_test(NAME window_${case}
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/window/window_test.py --case ${case}
             --game $<TARGET_FILE:kelvaro> --media ${CMAKE_SOURCE_DIR}/media

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -80,6 +83,30 @@ template <class Fn> std::string stderr_of(Fn fn) {
   unlink(path.c_str());
   return text;
 }
+
+// The threads this process runs now.
+size_t threads_of_process() {
+  size_t n = 0;
+  if (DIR* dir = opendir("/proc/self/task")) {
+    while (dirent* e = readdir(dir)) n += e->d_name[0] != '.';
+    closedir(dir);
+  }
+  return n;
+}
+
+// Reads the driver's output on a thread of its own while it lives, so that a device being
+// closed is never left blocked writing into a full pipe.
+class draining_capture {
+public:
+  draining_capture() : reader([this] { while (!done) capture.read(256, 20); }) {}
+  ~draining_capture() {
+    done = true;
+    reader.join();
+  }
+private:
+  std::atomic<bool> done{false};
+  std::thread reader;
+};
 
 void silence_everything() {
   Mix_HaltChannel(-1);
@@ -209,6 +236,49 @@ TEST_F(AudioTest, NothingIsMixedWhileNothingCanBeHeard) {
   EXPECT_EQ(Mix_Playing(2), 1);
   EXPECT_GT(peak_after_action(0.2), 10000) << "the tone goes on";
   sfx[1].Free();
+  sfx[2].Free();
+}
+
+// After two seconds of silence the device closes, so that the media layer's audio thread stops
+// waking for every buffer; a level that rises opens it again. What is heard then is what a fresh
+// switch would give: the running track from its beginning, the effects as they were.
+TEST_F(AudioTest, SilenceClosesTheDeviceAndARisingLevelOpensIt) {
+  set_volumes(128, 128);
+  apply_volumes();
+  switch_music("quiet.wav");
+  sfx[2].Load(data_dir, "tone.wav");
+  const Mix_Chunk* effect = sfx[2].chunk;
+  const size_t threads_open = threads_of_process();
+  set_volumes(0, 0);
+  apply_volumes();
+  for (int i = 0; i < 39; i++) audio_tick();
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED) << "a short silence only pauses";
+  {
+    draining_capture drain; // the paused device writes silence until its thread has ended
+    audio_tick();
+  }
+  ASSERT_TRUE(audio_is_resting());
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_STOPPED);
+  EXPECT_LT(threads_of_process(), threads_open) << "the audio thread has ended";
+  // While resting: levels at 0 keep it closed; effects, tracks and switches hand the mixer nothing.
+  apply_volumes();
+  sfx[2].Play(2, 0);
+  switch_music("marker.wav");
+  EXPECT_EQ(tune.track, nullptr);
+  for (int i = 0; i < 5; i++) audio_tick();
+  EXPECT_TRUE(audio_is_resting());
+  set_volumes(128, 0);
+  apply_volumes();
+  ASSERT_TRUE(audio_is_open());
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+  EXPECT_GT(peak_of(capture.read(frames_of(0.3))), 10000) << "the switched-to track, from its beginning";
+  capture.skip(frames_of(0.2));
+  EXPECT_EQ(peak_of(capture.read(frames_of(0.3))), 0) << "and past its marker";
+  EXPECT_EQ(sfx[2].chunk, effect) << "the effects' samples outlast the rest";
+  set_volumes(0, 128);
+  apply_volumes();
+  sfx[2].Play(2, 0);
+  EXPECT_GT(peak_after_action(0.2), 10000) << "an effect started after waking is heard";
   sfx[2].Free();
 }
 

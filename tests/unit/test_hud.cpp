@@ -1,6 +1,9 @@
 // The in-game controls through the real main loop: the questions, save and quit, sound and
 // volumes, undo, the keys each device's key help names, and the pointer areas of each layout.
 #include "test_play_fixture.h"
+#include "screens_fixture.h"
+
+#include <SDL/SDL_mixer.h>
 
 #include "audio/audio.h"
 #include "text/font.h"
@@ -144,6 +147,37 @@ TEST(HudSound, BTogglesTheSoundAndOnlyTheLevels) {
   EXPECT_EQ(sound_on, 1);
   EXPECT_EQ(music_level, 80);
   EXPECT_EQ(effects_level, 128);
+}
+
+// With the sound off the device is closed after two seconds, so that no audio thread wakes while
+// the game waits; B opens it again with the level's track playing and the effects in place.
+TEST(HudSound, SoundOffClosesTheDeviceAndSoundOnOpensIt) {
+  play_game g;
+  for (const char* effect : {"zo_1.wav", "zo_2.wav", "level.wav", "level_n.wav", "maybe.wav", "zo_end.wav"})
+    g.folder.write(effect, screens_fixture::wav_bytes(1));
+  for (const char* track : {"intro.mod", "zo_gra.mod", "zo_gra2.mod", "zo_gra3.mod", "zo_gra4.mod", "zo_gra5.mod"})
+    g.folder.write(track, screens_fixture::mod_bytes());
+  g.start();
+  ASSERT_TRUE(audio_is_open());
+  const std::string track = tune.name;
+  Mix_Chunk* effect = sfx[2].chunk;
+  ASSERT_NE(effect, nullptr);
+  press_button(g.driver, BUTTON_B);
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED) << "a moment's silence only pauses";
+  g.driver.step(40);
+  EXPECT_TRUE(audio_is_resting());
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_STOPPED);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing of the audio subsystem is left running";
+  g.driver.step(10); // the play screen goes on silent
+  press_button(g.driver, BUTTON_B);
+  EXPECT_FALSE(audio_is_resting());
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+  EXPECT_EQ(tune.name, track);
+  EXPECT_NE(tune.track, nullptr);
+  EXPECT_EQ(Mix_PlayingMusic(), 1) << "the level's track plays again";
+  EXPECT_EQ(Mix_VolumeMusic(-1), 80);
+  EXPECT_EQ(sfx[2].chunk, effect) << "the effects' samples outlast the rest";
+  EXPECT_EQ(Mix_Volume(2, -1), 128);
 }
 
 TEST(HudUndo, XUndoesAtRestAndNotDuringAStep) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/globals.h"
@@ -168,4 +169,41 @@ TEST(ScaledWindow, TheGameIsShownEnlargedAndClicksAreMappedBack) {
     d.stop();
     window_scale_request = 0;
   }
+}
+
+// Where the game draws on the window itself, a still frame is not handed to the media layer
+// again; a changed one is, and so is a still one after the window's picture was lost (uncovered,
+// or shown again after a minimize), which the media layer reports as events.
+TEST(DirectWindow, StillFramesAreShownOnceAndAgainWhenThePictureWasLost) {
+  kelvaro_test::game_folder folder(kelvaro_test::media_set("console"));
+  folder.write("opt.tll", "5 8 0 1 1"); // fades off: the menu at once
+  kelvaro_test::game_driver d;
+  ASSERT_EQ(d.start(folder.path()), 0);
+  d.step(10);
+  ASSERT_EQ(state, "intro");
+  ASSERT_EQ(SDL_GetVideoSurface(), screen) << "the game draws on the window";
+  const unsigned long at_rest = window_frames_shown();
+  d.step(20);
+  EXPECT_EQ(window_frames_shown(), at_rest) << "the menu at rest is shown once";
+  struct Case { const char* what; Uint8 type, gain; unsigned long shown; };
+  const Case cases[] = {{"uncovered", SDL_VIDEOEXPOSE, 0, 1}, {"shown again", SDL_ACTIVEEVENT, 1, 1},
+                        {"hidden", SDL_ACTIVEEVENT, 0, 0}};
+  for (const Case& c : cases) {
+    const unsigned long before = window_frames_shown();
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = c.type;
+    if (c.type == SDL_ACTIVEEVENT) {
+      e.active.gain = c.gain;
+      e.active.state = SDL_APPACTIVE;
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 0);
+    d.step(5);
+    EXPECT_EQ(window_frames_shown() - before, c.shown) << c.what;
+  }
+  const unsigned long before_key = window_frames_shown();
+  d.key_press(SDLK_DOWN);
+  d.step(2);
+  EXPECT_GT(window_frames_shown(), before_key) << "the next item lit";
+  d.stop();
 }

@@ -7,7 +7,8 @@ that a move changes the picture, that the options' Exit writes opt.tll, and that
 ends the process with status 0. With --installed PREFIX it runs the installed `kelvaro` command
 instead and checks that the saves land in the player's own folder, not in the shared media.
 Further cases (--case): "motion", keys acted on at once while the pointer moves all the time;
-"keys", Escape, F11 and a click on a cell; "scale", the window at --scale 2.
+"keys", Escape, F11 and a click on a cell; "scale", the window at --scale 2; "cover", another
+window over the game's and gone again.
 Waits are polls with deadlines on what the screen or the files show, never fixed sleeps. The X
 server runs with -noreset (a server without it resets when its last client leaves, and a probe
 that connects and leaves just before the game can take the game's connection with it) and is
@@ -404,7 +405,31 @@ def case_scale(env, args, work, shots):
     game.proc.wait()
 
 
-CASES = {"motion": case_motion, "keys": case_keys, "scale": case_scale}
+def case_cover(env, args, work, shots):
+    """Another window covers part of the game's at rest and goes away: the game's picture comes
+    back where it was covered. An X server keeps nothing under a window; the classic media layer
+    repaints the uncovered part itself, the newer one asks the game to, and a game that shows
+    only the rows that changed must then show them all."""
+    folder = game_in(work, args.media, "cover")
+    game = Game(env, [args.game], folder, shots, os.path.join(work, "game.log"), "cover-")
+    game.to_corner()
+    wait_for(lambda: busy(game.shot("start"), (0, 0, 800, 600)) >= 50, "the first picture")
+    menu = game.settle("menu")
+    box = (20, 20, 320, 220)
+    with open(os.path.join(work, "cover.log"), "ab") as log:
+        cover = subprocess.Popen(["xclock", "-geometry", "300x200+20+20", "-bg", "white"], env=env,
+                                 stdout=log, stderr=subprocess.STDOUT)
+    try:
+        wait_for(lambda: not same(game.shot("covered"), menu, box), "the covering window")
+    finally:
+        cover.kill()
+        cover.wait()
+    wait_for(lambda: same(game.shot("uncovered"), menu, (0, 0, 800, 600)), "the menu shown again where it was covered")
+    game.proc.kill()
+    game.proc.wait()
+
+
+CASES = {"motion": case_motion, "keys": case_keys, "scale": case_scale, "cover": case_cover}
 
 
 def print_log(title, path):
@@ -426,7 +451,7 @@ def main():
     ap.add_argument("--case", default="play", choices=["play"] + sorted(CASES))
     ap.add_argument("--media-sets", help="the media-sets folder (for --case scale)")
     args = ap.parse_args()
-    for tool in ("Xvfb", "xdotool", "import", "xdpyinfo"):
+    for tool in ("Xvfb", "xdotool", "import", "xdpyinfo") + (("xclock",) if args.case == "cover" else ()):
         if shutil.which(tool) is None:
             print(f"SKIP: {tool} is not installed")
             return 0
