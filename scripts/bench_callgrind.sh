@@ -151,7 +151,9 @@ for layout in ("desktop", "console", "portrait", "wide"):
         b = open(f"{work}/sums-media-{layout}").read().split("\n")
     except OSError:
         continue
-    a, b = [x for x in a if "|" in x], [x for x in b if "|" in x]
+    # The checksums in order: the labels may differ, since the media layer's whole loading has
+    # no frames that decode a share of a picture.
+    a, b = [x.split()[-1] for x in a if "|" in x], [x.split()[-1] for x in b if "|" in x]
     total += len(a)
     same += sum(1 for x, y in zip(a, b) if x == y)
     layouts_same += 1 if a == b and a else 0

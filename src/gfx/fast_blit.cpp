@@ -135,15 +135,16 @@ VECTORIZED void blend_row_565(const Uint16* src, const Uint16* under, Uint16* ds
     }
     return;
   }
-  const int a = static_cast<int>(alpha >> 3);
+  // Every product lies within 31 x +-63, so 16-bit lanes hold it: eight pixels a vector.
+  const Sint16 a = static_cast<Sint16>(alpha >> 3);
   for (int i = 0; i < n; i++) {
-    const int s = src[i], d = under[i];
-    const int sr = s >> 11, sg = (s >> 5) & 63, sb = s & 31;
-    const int dr = d >> 11, dg = (d >> 5) & 63, db = d & 31;
+    const Uint16 s = src[i], d = under[i];
+    const Sint16 sr = static_cast<Sint16>(s >> 11), sg = static_cast<Sint16>((s >> 5) & 63), sb = static_cast<Sint16>(s & 31);
+    const Sint16 dr = static_cast<Sint16>(d >> 11), dg = static_cast<Sint16>((d >> 5) & 63), db = static_cast<Sint16>(d & 31);
     // >> of a negative number rounds down here, as every compiler the game is built with does.
-    const int r = dr + ((a * (sr - dr)) >> 5);
-    const int g = dg + ((a * (sg - dg)) >> 5);
-    const int b = db + ((a * (sb - db)) >> 5);
+    const Sint16 r = static_cast<Sint16>(dr + (static_cast<Sint16>(a * static_cast<Sint16>(sr - dr)) >> 5));
+    const Sint16 g = static_cast<Sint16>(dg + (static_cast<Sint16>(a * static_cast<Sint16>(sg - dg)) >> 5));
+    const Sint16 b = static_cast<Sint16>(db + (static_cast<Sint16>(a * static_cast<Sint16>(sb - db)) >> 5));
     dst[i] = static_cast<Uint16>((r << 11) | (g << 5) | b);
   }
 }

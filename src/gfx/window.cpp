@@ -31,12 +31,26 @@ int scale_in_use = 1, offset_x, offset_y;
 still_frame shown_direct; // where the game draws on the window itself
 unsigned long frames_shown = 0;
 
-// A frame the same as the one shown is not handed to the media layer again where the window is a
-// picture in memory that keeps what it shows: a screen at rest then costs one comparison, not
-// the media layer's whole update (with sdl12-compat a texture upload and a present of the whole
-// screen every frame). Video memory and page-flipped screens are flipped every frame as always.
+// Where a flip costs more than comparing the frame with the last one shown: sdl12-compat uploads
+// the whole screen into a texture and presents it, the browser's driver converts it for the
+// canvas. The classic library's flip of a picture in memory is a copy at most (headless,
+// nothing), so there a comparison and a kept copy would cost as much as they save.
+bool flip_costs_more_than_a_comparison() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
+  const SDL_version* linked = SDL_Linked_Version();
+  return linked && (linked->major > 1 || linked->minor > 2 || linked->patch >= 50);
+#endif
+}
+int skip_still_frames = -1; // -1: as the media layer in use makes worth it
+
+// A frame the same as the one shown is then not handed to the media layer again, where the
+// window is a picture in memory that keeps what it shows: a screen at rest costs one comparison.
+// Video memory and page-flipped screens are flipped every frame as always.
 bool may_skip_still_frames(const SDL_Surface* s) {
-  return s && s->pixels && s->format->BytesPerPixel == 2 && !SDL_MUSTLOCK(s) &&
+  if (skip_still_frames < 0) skip_still_frames = flip_costs_more_than_a_comparison() ? 1 : 0;
+  return skip_still_frames == 1 && s && s->pixels && s->format->BytesPerPixel == 2 && !SDL_MUSTLOCK(s) &&
          !(s->flags & (SDL_HWSURFACE | SDL_DOUBLEBUF | SDL_OPENGL));
 }
 
@@ -272,6 +286,11 @@ void window_show_whole_frame() {
 }
 
 unsigned long window_frames_shown() { return frames_shown; }
+
+void window_skip_still_frames(int on) {
+  skip_still_frames = on < 0 ? -1 : on ? 1 : 0;
+  shown_direct.forget();
+}
 
 bool still_frame::changed(const SDL_Surface* frame) {
   const size_t row_bytes = static_cast<size_t>(frame->w) * frame->format->BytesPerPixel;

@@ -30,6 +30,10 @@ int window_present();
 void window_show_whole_frame();
 // How many frames have been handed to the media layer (a still frame is not handed again).
 unsigned long window_frames_shown();
+// Whether a still frame on a window the game draws on itself is flipped again: 1 no, 0 yes,
+// -1 as the media layer in use makes worth it (not with the classic library, whose flip of a
+// picture in memory costs no more than the comparison).
+void window_skip_still_frames(int on);
 // Forgets the game's own picture (the media layer frees the window itself).
 void window_close();
 // The whole-number scale the window shows the game at, and where the picture starts in it.

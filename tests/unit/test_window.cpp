@@ -171,15 +171,23 @@ TEST(ScaledWindow, TheGameIsShownEnlargedAndClicksAreMappedBack) {
   }
 }
 
-// Where the game draws on the window itself, a still frame is not handed to the media layer
-// again; a changed one is, and so is a still one after the window's picture was lost (uncovered,
-// or shown again after a minimize), which the media layer reports as events.
+// Where the game draws on the window itself and still frames are skipped (on sdl12-compat and in
+// the browser), a still frame is not handed to the media layer again; a changed one is, and so is
+// a still one after the window's picture was lost (uncovered, or shown again after a minimize),
+// which the media layer reports as events. With the classic library every frame is flipped.
 TEST(DirectWindow, StillFramesAreShownOnceAndAgainWhenThePictureWasLost) {
   kelvaro_test::game_folder folder(kelvaro_test::media_set("console"));
   folder.write("opt.tll", "5 8 0 1 1"); // fades off: the menu at once
   kelvaro_test::game_driver d;
   ASSERT_EQ(d.start(folder.path()), 0);
   d.step(10);
+  const SDL_version* linked = SDL_Linked_Version();
+  const unsigned long before_default = window_frames_shown();
+  d.step(5);
+  EXPECT_EQ(window_frames_shown() - before_default, linked->patch >= 50 ? 0u : 5u)
+      << "the default on SDL 1.2." << int(linked->patch);
+  window_skip_still_frames(1);
+  d.step(1); // shown whole once
   ASSERT_EQ(state, "intro");
   ASSERT_EQ(SDL_GetVideoSurface(), screen) << "the game draws on the window";
   const unsigned long at_rest = window_frames_shown();
@@ -206,4 +214,5 @@ TEST(DirectWindow, StillFramesAreShownOnceAndAgainWhenThePictureWasLost) {
   d.step(2);
   EXPECT_GT(window_frames_shown(), before_key) << "the next item lit";
   d.stop();
+  window_skip_still_frames(-1);
 }
