@@ -4,6 +4,7 @@
 
 #include <SDL/SDL.h>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 
 #include "core/clock.h"
@@ -199,6 +200,15 @@ bool input_state::handle_event(const SDL_Event& event) {
 // runs before the frame's event, so even a lost quick tap has been seen for one frame.
 void input_state::release_lost_presses() {
   for (int c = 0; c < 1000; c++) {
+    // Eight codes at a time while none is held: the table is almost all zeros, every frame.
+    if (c % 8 == 0 && c + 8 <= 1000) {
+      std::uint64_t eight;
+      std::memcpy(&eight, keys + c, sizeof eight);
+      if (eight == 0) {
+        c += 7;
+        continue;
+      }
+    }
     if (!keys[c]) continue;
     const int by = held_by[c];
     if (by <= 0) continue;
