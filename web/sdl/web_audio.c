@@ -15,6 +15,9 @@
 
 struct SDL_PrivateAudioData {
 	Uint8 *mixbuf;
+	/* The device's format and the mixer's callback: the media layer's own record of them, which it
+	   hands to OpenAudio to be filled in. */
+	SDL_AudioSpec *format;
 };
 
 /* The device that is open, for the page's requests; none while closed. */
@@ -26,6 +29,7 @@ static int WEBAUD_OpenAudio(_THIS, SDL_AudioSpec *wanted)
 	if (wanted->channels != 1) wanted->channels = 2;
 	wanted->format = AUDIO_S16LSB;
 	SDL_CalculateAudioSpec(wanted);
+	this->hidden->format = wanted;
 	this->hidden->mixbuf = (Uint8 *)SDL_malloc(wanted->size);
 	if (!this->hidden->mixbuf) {
 		SDL_OutOfMemory();
@@ -60,8 +64,8 @@ EMSCRIPTEN_KEEPALIVE Uint8 *web_sdl_audio_fill(void)
 	SDL_AudioDevice *audio = playing;
 	SDL_AudioSpec *format;
 	Uint8 *out;
-	if (!audio || !audio->enabled || !audio->hidden->mixbuf) return NULL;
-	format = &audio->spec; /* what the device plays, and the mixer's callback */
+	if (!audio || !audio->enabled || !audio->hidden->mixbuf || !audio->hidden->format) return NULL;
+	format = audio->hidden->format;
 	out = audio->hidden->mixbuf;
 	if (audio->paused) {
 		SDL_memset(out, format->silence, format->size);
