@@ -28,9 +28,10 @@ void load_assets() {
   load_graphics();
   clear_bursts();
   tune.Load(data_dir, "intro.mod");
-  tune.Play();
-  // The levels' tracks are loaded now, so that no level start spends its frame decoding one.
+  // The levels' tracks are loaded now, so that no level start spends its frame decoding one; and
+  // before the menu's track starts, so that no load holds the audio thread while it plays.
   for (const char* track : level_tracks) keep_music(data_dir, track);
+  tune.Play();
   static const char* const effects[6] = {"zo_1.wav", "zo_2.wav", "level.wav", "level_n.wav", "maybe.wav",
                                          "zo_end.wav"};
   for (int i = 0; i < 6; i++) sfx[i].Load(data_dir, effects[i]);

@@ -129,7 +129,11 @@ Mix_Music* kept_or_loaded(const std::string& path) {
   if (!read_sound_file(path, *bytes)) return nullptr;
   SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
   if (!stream) return nullptr;
+  // The tracker library's loader frees and reallocates the voices that its player mixes from on
+  // the audio thread; a track loaded while another played crashed the game there now and then.
+  SDL_LockAudio();
   Mix_Music* track = Mix_LoadMUSType_RW(stream, MUS_NONE, 0);
+  SDL_UnlockAudio();
   if (!track) {
     SDL_RWclose(stream);
     return nullptr;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -19,6 +20,33 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "disk_capture.h"
+
+// Two library entries seen on their way through: this program's definitions come first for every
+// caller, the game's and the mixer's alike, and hand over to the libraries' own.
+namespace held {
+thread_local int audio = 0;      // SDL_LockAudio calls not yet undone on this thread
+std::atomic<int> loads{0};       // tracks handed to the tracker library's loader
+std::atomic<int> unheld_loads{0}; // of them, loads while the audio thread could mix
+} // namespace held
+
+extern "C" {
+void SDL_LockAudio(void) {
+  static const auto real = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "SDL_LockAudio"));
+  real();
+  held::audio++;
+}
+void SDL_UnlockAudio(void) {
+  static const auto real = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "SDL_UnlockAudio"));
+  held::audio--;
+  real();
+}
+void* Player_LoadGeneric(void* reader, int max_channels, int curious) {
+  static const auto real = reinterpret_cast<void* (*)(void*, int, int)>(dlsym(RTLD_NEXT, "Player_LoadGeneric"));
+  held::loads++;
+  if (held::audio == 0) held::unheld_loads++;
+  return real(reader, max_channels, curious);
+}
+}
 
 namespace {
 
@@ -280,6 +308,36 @@ TEST_F(AudioTest, SilenceClosesTheDeviceAndARisingLevelOpensIt) {
   sfx[2].Play(2, 0);
   EXPECT_GT(peak_after_action(0.2), 10000) << "an effect started after waking is heard";
   sfx[2].Free();
+}
+
+// The tracker library's loader frees and reallocates the voices that its player reads while it
+// mixes. Every track is loaded with the audio thread held: at start-up, where the levels' tracks
+// are kept, and after a rest, where they come back one a frame under the running track.
+TEST_F(AudioTest, TracksAreLoadedWithTheAudioThreadHeld) {
+  const std::string media = std::string(KELVARO_SOURCE_DIR) + "/media/";
+  const char* const level_tracks[] = {"zo_gra.mod", "zo_gra2.mod", "zo_gra3.mod", "zo_gra4.mod", "zo_gra5.mod"};
+  set_volumes(128, 128);
+  apply_volumes();
+  const int loads_before = held::loads;
+  {
+    draining_capture drain; // the mixer runs flat out, and a rest closes the device unblocked
+    tune.Load(media.c_str(), "intro.mod");
+    ASSERT_NE(tune.track, nullptr) << SDL_GetError();
+    tune.Play();
+    for (const char* track : level_tracks) keep_music(media.c_str(), track);
+    set_volumes(0, 0);
+    apply_volumes();
+    for (int i = 0; i < 40; i++) audio_tick();
+    ASSERT_TRUE(audio_is_resting());
+    set_volumes(128, 128);
+    apply_volumes();
+    for (int i = 0; i < 20; i++) audio_tick(); // one kept track a pass, earlier tests' among them
+  }
+  EXPECT_EQ(held::loads - loads_before, 12) << "six tracks at first, six after the rest";
+  EXPECT_EQ(held::unheld_loads, 0);
+  EXPECT_EQ(held::audio, 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_GT(peak_after_action(2.0), 1000) << "the menu's track plays on";
 }
 
 TEST_F(AudioTest, MissingTrackKeepsItsNameAndIsNotTriedAgain) {
