@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -118,6 +119,19 @@ size_t threads_of_process() {
   if (DIR* dir = opendir("/proc/self/task")) {
     while (dirent* e = readdir(dir)) n += e->d_name[0] != '.';
     closedir(dir);
+  }
+  return n;
+}
+
+// The threads this process runs once those already joined have left the list: the kernel drops a
+// thread a moment after its join has returned (longer under an emulator), so the count is read
+// until it falls below the given one, for five seconds at most.
+size_t threads_after_joins(size_t below) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  size_t n = threads_of_process();
+  while (n >= below && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::yield();
+    n = threads_of_process();
   }
   return n;
 }
@@ -287,7 +301,7 @@ TEST_F(AudioTest, SilenceClosesTheDeviceAndARisingLevelOpensIt) {
   }
   ASSERT_TRUE(audio_is_resting());
   EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_STOPPED);
-  EXPECT_LT(threads_of_process(), threads_open) << "the audio thread has ended";
+  EXPECT_LT(threads_after_joins(threads_open), threads_open) << "the audio thread has ended";
   // While resting: levels at 0 keep it closed; effects, tracks and switches hand the mixer nothing.
   apply_volumes();
   sfx[2].Play(2, 0);
