@@ -1,5 +1,6 @@
 // The audio module heard through SDL's disk audio driver: effect levels, muting and un-muting
-// without restarts, track switching, missing files, the volume mapping, and the device's lifetime.
+// without restarts, track switching, missing files, the volume mapping, the device's lifetime, and
+// tracks loaded with the audio thread held.
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "disk_capture.h"
+#include "game/play.h"
 
 // Two library entries seen on their way through: this program's definitions come first for every
 // caller, the game's and the mixer's alike, and hand over to the libraries' own.
@@ -329,7 +331,6 @@ TEST_F(AudioTest, SilenceClosesTheDeviceAndARisingLevelOpensIt) {
 // are kept, and after a rest, where they come back one a frame under the running track.
 TEST_F(AudioTest, TracksAreLoadedWithTheAudioThreadHeld) {
   const std::string media = std::string(KELVARO_SOURCE_DIR) + "/media/";
-  const char* const level_tracks[] = {"zo_gra.mod", "zo_gra2.mod", "zo_gra3.mod", "zo_gra4.mod", "zo_gra5.mod"};
   set_volumes(128, 128);
   apply_volumes();
   const int loads_before = held::loads;
@@ -347,7 +348,7 @@ TEST_F(AudioTest, TracksAreLoadedWithTheAudioThreadHeld) {
     apply_volumes();
     for (int i = 0; i < 20; i++) audio_tick(); // one kept track a pass, earlier tests' among them
   }
-  EXPECT_EQ(held::loads - loads_before, 12) << "six tracks at first, six after the rest";
+  EXPECT_EQ(held::loads - loads_before, 2 * (1 + level_track_count)) << "every track at first, and again after the rest";
   EXPECT_EQ(held::unheld_loads, 0);
   EXPECT_EQ(held::audio, 0);
   EXPECT_EQ(Mix_PlayingMusic(), 1);
