@@ -268,6 +268,9 @@ TEST_F(AudioTest, NothingIsMixedWhileNothingCanBeHeard) {
   }
   set_volumes(0, 0);
   apply_volumes();
+  // The pause holds from the audio thread's next buffer on; one begun before it may still mix an
+  // effect started now. The paused device's silence, heard first, shows that buffer is past.
+  EXPECT_EQ(peak_after_action(0.1), 0);
   sfx[1].Load(data_dir, "click.wav");
   sfx[1].Play(1, 0);
   sfx[2].Load(data_dir, "tone.wav");
