@@ -199,25 +199,23 @@ bool input_state::handle_event(const SDL_Event& event) {
 // no release of it waits in the queue, it is released here as its release would have done. This
 // runs before the frame's event, so even a lost quick tap has been seen for one frame.
 void input_state::release_lost_presses() {
-  for (int c = 0; c < 1000; c++) {
-    // Eight codes at a time while none is held: the table is almost all zeros, every frame.
-    if (c % 8 == 0 && c + 8 <= 1000) {
-      std::uint64_t eight;
-      std::memcpy(&eight, keys + c, sizeof eight);
-      if (eight == 0) {
-        c += 7;
-        continue;
-      }
+  static_assert(sizeof keys % 8 == 0, "the key table is read eight codes at a time");
+  for (size_t block = 0; block < sizeof keys; block += 8) {
+    // The table is almost all zeros, every frame: eight codes with none held are passed at once.
+    std::uint64_t eight;
+    std::memcpy(&eight, keys + block, sizeof eight);
+    if (eight == 0) continue;
+    for (size_t c = block; c < block + 8; c++) {
+      if (!keys[c]) continue;
+      const int by = held_by[c];
+      if (by <= 0) continue;
+      const bool pad = by >= joystick_held;
+      const int id = pad ? by - joystick_held : by;
+      if (pad ? media_layer_held.pad(id) : media_layer_held.key(id)) continue;
+      if (release_waiting(pad ? SDL_JOYBUTTONUP : SDL_KEYUP, id)) continue;
+      keys[c] = 0;
+      hold = 0;
     }
-    if (!keys[c]) continue;
-    const int by = held_by[c];
-    if (by <= 0) continue;
-    const bool pad = by >= joystick_held;
-    const int id = pad ? by - joystick_held : by;
-    if (pad ? media_layer_held.pad(id) : media_layer_held.key(id)) continue;
-    if (release_waiting(pad ? SDL_JOYBUTTONUP : SDL_KEYUP, id)) continue;
-    keys[c] = 0;
-    hold = 0;
   }
   if (pointer_down == 1 && !media_layer_held.pointer(pointer_button) &&
       !release_waiting(SDL_MOUSEBUTTONUP, 0)) {
